@@ -1,0 +1,3 @@
+#include "game_state.h"
+
+Engine engine;

@@ -1,0 +1,34 @@
+// Writing RGBA pictures as PNG files, for the asset generator and the tests.
+#ifndef VELTRIX_TOOLS_PNG_FILE_H
+#define VELTRIX_TOOLS_PNG_FILE_H
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// A picture of width x height pixels, row by row from the top, 4 bytes per pixel
+// (red, green, blue, alpha).
+struct RgbaImage {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> pixels;
+
+    RgbaImage() = default;
+    RgbaImage(int w, int h) : width(w), height(h), pixels(static_cast<size_t>(w) * h * 4, 0) {}
+
+    // The four bytes of pixel (x, y).
+    std::uint8_t* At(int x, int y) { return &pixels[(static_cast<size_t>(y) * width + x) * 4]; }
+    void Set(int x, int y, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a = 255)
+    {
+        std::uint8_t* p = At(x, y);
+        p[0] = r;
+        p[1] = g;
+        p[2] = b;
+        p[3] = a;
+    }
+};
+
+// Writes the picture as an 8-bit RGBA PNG. False (and no file left) on failure.
+bool WritePng(const std::string& path, const RgbaImage& image);
+
+#endif
