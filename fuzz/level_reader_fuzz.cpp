@@ -1,26 +1,13 @@
 // The game's level reader on any file content. Every cell it fills must be defined:
 // a kind that some byte of a level file can give (or the padding), every timer 0, and
 // the player on the board.
+#include "fuzz_check.h"
 #include "game_state.h"
 #include "level_reader.h"
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <string>
-
-namespace {
-
-void Check(bool condition, const char* what)
-{
-    if (!condition) {
-        std::fprintf(stderr, "level reader invariant broken: %s\n", what);
-        std::abort();
-    }
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
 {
