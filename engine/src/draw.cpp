@@ -2,6 +2,11 @@
 // scaled, in either renderer; single pixels of software surfaces.
 #include "internal.h"
 
+#include <SDL_rotozoom.h>
+#include <GL/gl.h>
+
+#include <algorithm>
+
 PointI::PointI(int px, int py) : x(px), y(py) {}
 
 PointF::PointF(float px, float py) : x(px), y(py) {}
@@ -38,7 +43,140 @@ private:
     SDL_Surface* surface_;
 };
 
+// A source rectangle of a texture, in image pixels.
+struct SourceRect {
+    int x, y, w, h;
+};
+
+bool InsideWindow(int x, int y, bool edgeIncluded)
+{
+    if (x < 0 || y < 0) return false;
+    if (edgeIncluded) return x <= engineP->width && y <= engineP->height;
+    return x < engineP->width && y < engineP->height;
+}
+
+// One textured quad of half size hw x hh about the origin, then moved, turned and
+// scaled by the model-view matrix. Binds the texture unless it is bound already.
+void DrawQuad(Texture* texture, int x, int y, const SourceRect& source, float angle,
+              float scale_x, float scale_y)
+{
+    glLoadIdentity();
+    glTranslatef(x, y, 0);
+    glRotatef(angle, 0, 0, 1);
+    glScalef(scale_x, scale_y, 1);
+    if (texture != last_used_texture) {
+        glBindTexture(GL_TEXTURE_2D, texture->gl_texture);
+        last_used_texture = texture;
+    }
+    float hw = static_cast<float>(source.w / 2);  // integer halves, as the software path
+    float hh = static_cast<float>(source.h / 2);
+    float s0 = static_cast<float>(source.x) / texture->width;
+    float t0 = static_cast<float>(source.y) / texture->height;
+    float s1 = static_cast<float>(source.x + source.w) / texture->width;
+    float t1 = static_cast<float>(source.y + source.h) / texture->height;
+    glBegin(GL_QUADS);
+    glTexCoord2f(s0, t0);
+    glVertex2f(-hw, -hh);
+    glTexCoord2f(s1, t0);
+    glVertex2f(hw, -hh);
+    glTexCoord2f(s1, t1);
+    glVertex2f(hw, hh);
+    glTexCoord2f(s0, t1);
+    glVertex2f(-hw, hh);
+    glEnd();
+}
+
+// Draws a texture (the whole image or a rectangle of it) centred on (x, y) in the
+// current renderer; whole images are still drawn with their centre on the window's
+// right or bottom edge.
+void BlitCentred(Texture* texture, int x, int y, const SourceRect& source, bool whole, float angle,
+                 float scale_x, float scale_y)
+{
+    if (!texture || !engineP || !InsideWindow(x, y, whole)) return;
+    if (engineP->renderer == Renderer::Software) {
+        if (whole)
+            BlitSoftware(texture->surface, x, y, 0, 0, 0, 0, angle, scale_x, scale_y);
+        else
+            BlitSoftware(texture->surface, x, y, source.x, source.y, source.w, source.h, angle,
+                         scale_x, scale_y);
+    } else if (engineP->renderer == Renderer::OpenGL) {
+        DrawQuad(texture, x, y, source, angle, scale_x, scale_y);
+    }
+}
+
+// The part of rectangle r that lies inside surface; false when none does.
+bool ClipToSurface(SDL_Surface* surface, SourceRect& r)
+{
+    int left = std::max(r.x, 0), top = std::max(r.y, 0);
+    int right = std::min(r.x + r.w, surface->w), bottom = std::min(r.y + r.h, surface->h);
+    if (left >= right || top >= bottom) return false;
+    r = {left, top, right - left, bottom - top};
+    return true;
+}
+
+// A surface sharing the pixels of rectangle r of surface, which must lie inside it
+// (and stay locked, if it needs locking, while the view is used).
+SDL_Surface* SurfaceView(SDL_Surface* surface, const SourceRect& r)
+{
+    const SDL_PixelFormat* f = surface->format;
+    SDL_Surface* view = SDL_CreateRGBSurfaceFrom(PixelAddress(surface, r.x, r.y), r.w, r.h,
+                                                 f->BitsPerPixel, surface->pitch, f->Rmask,
+                                                 f->Gmask, f->Bmask, f->Amask);
+    if (view && f->palette)
+        SDL_SetPalette(view, SDL_LOGPAL, f->palette->colors, 0, f->palette->ncolors);
+    return view;
+}
+
+// Turns (clockwise on the screen for a positive angle, as in OpenGL) and scales the
+// part of surface inside source, and copies the result centred on (x, y).
+void BlitRotozoomed(SDL_Surface* surface, int x, int y, SourceRect source, float angle,
+                    float scale_x, float scale_y)
+{
+    if (scale_x == 0 || scale_y == 0) return;  // no area, as in OpenGL
+    if (!ClipToSurface(surface, source)) return;
+    SurfaceLock lock(surface);
+    SDL_Surface* view = SurfaceView(surface, source);
+    if (!view) return;
+    SDL_Surface* turned = rotozoomSurfaceXY(view, -angle, scale_x, scale_y, SMOOTHING_OFF);
+    SDL_FreeSurface(view);
+    if (!turned) return;
+    SDL_Rect destination = {static_cast<Sint16>(x - turned->w / 2),
+                            static_cast<Sint16>(y - turned->h / 2), 0, 0};
+    SDL_UpperBlit(turned, nullptr, engineP->screen, &destination);
+    SDL_FreeSurface(turned);
+}
+
 }  // namespace
+
+void Blit(Texture* texture, int x, int y, float angle, float scale_x, float scale_y)
+{
+    if (!texture) return;
+    BlitCentred(texture, x, y, {0, 0, texture->width, texture->height}, true, angle, scale_x, scale_y);
+}
+
+void Blit(Texture* texture, int x, int y, int src_x, int src_y, int src_w, int src_h, float angle,
+          float scale_x, float scale_y)
+{
+    BlitCentred(texture, x, y, {src_x, src_y, src_w, src_h}, false, angle, scale_x, scale_y);
+}
+
+void BlitSoftware(SDL_Surface* surface, int x, int y, int src_x, int src_y, int src_w, int src_h,
+                  float angle, float scale_x, float scale_y)
+{
+    if (!surface || !engineP) return;
+    bool part = src_w != 0 && src_h != 0;
+    SourceRect source = part ? SourceRect{src_x, src_y, src_w, src_h} : SourceRect{0, 0, surface->w, surface->h};
+    if (angle != 0 || scale_x != 1 || scale_y != 1) {
+        BlitRotozoomed(surface, x, y, source, angle, scale_x, scale_y);
+        return;
+    }
+    // The fast path: SDL clips against both surfaces and blends by the source's alpha.
+    SDL_Rect from = {static_cast<Sint16>(source.x), static_cast<Sint16>(source.y),
+                     static_cast<Uint16>(source.w), static_cast<Uint16>(source.h)};
+    SDL_Rect destination = {static_cast<Sint16>(x - source.w / 2), static_cast<Sint16>(y - source.h / 2),
+                            0, 0};
+    SDL_UpperBlit(surface, part ? &from : nullptr, engineP->screen, &destination);
+}
 
 Uint32 GetPixelSoftware(SDL_Surface* surface, int x, int y)
 {

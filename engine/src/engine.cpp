@@ -80,6 +80,8 @@ bool Engine::Init(int w, int h, int depth, unsigned int videoFlags, Renderer r)
     bpp = depth;
     SDL_WM_SetCaption(caption.c_str(), nullptr);
 
+    // Every video mode comes with a new OpenGL context: names made before are not ours.
+    ++gl_context_generation;
     if (renderer == Renderer::Software) {
         screen = SDL_SetVideoMode(width, height, bpp, flags);
         if (!screen) {
@@ -98,6 +100,7 @@ bool Engine::Init(int w, int h, int depth, unsigned int videoFlags, Renderer r)
         std::puts("Creating OPENGL window OK");
     }
 
+    Texture::Reload();
     initialised = true;
     quit = false;
     return true;

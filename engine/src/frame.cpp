@@ -51,6 +51,8 @@ void CountFrame()
 
 bool Engine::Update()
 {
+    Blit(cursor, mouse.x, mouse.y, 0, 1, 1);
+
     if (renderer == Renderer::Software) {
         if (screen) {
             SDL_Flip(screen);

@@ -4,4 +4,34 @@
 
 #include <veltrix/veltrix.h>
 
+//----------------------------------------------------------------------------------
+// OpenGL contexts and texture names (texture.cpp)
+//----------------------------------------------------------------------------------
+
+// Counts the windows Engine::Init has opened. SDL 1.2 makes a new OpenGL context with
+// every video mode, so a GL name made under an older count belongs to a context that
+// is gone (or not ours) and must not be deleted.
+extern unsigned gl_context_generation;
+
+// True while an SDL window with an OpenGL context exists.
+bool OpenGLContextExists();
+// Records that texture's gl_texture was made in the context current now.
+void NoteGlNameMade(Texture* texture);
+// Deletes texture's GL name if the context that made it is still current; in any
+// case texture holds no GL name afterwards.
+void ReleaseGlName(Texture* texture);
+
+//----------------------------------------------------------------------------------
+// Decoding images held in memory (image.cpp), for archive members
+//----------------------------------------------------------------------------------
+
+// Decodes count bytes of an image file (SDL_image) into texture's surface, converted
+// to the display format with alpha; sets width and height. False, texture untouched,
+// when the bytes do not decode or no video mode exists to convert for.
+bool DecodeSoftwareImage(Texture* texture, const void* bytes, int count);
+// Decodes count bytes of an image file (SOIL) into a new OpenGL texture of the
+// current context; sets gl_texture, width and height. False, texture untouched, when
+// the bytes do not decode or the texture cannot be made.
+bool DecodeOpenGLImage(Texture* texture, const void* bytes, int count);
+
 #endif

@@ -1,0 +1,104 @@
+// Image loading: files (and, through the decoders below, bytes in memory) made into
+// textures for the current renderer, SDL_image in software mode, SOIL in OpenGL mode.
+#include "internal.h"
+
+#include <SDL_image.h>
+#include <SOIL/SOIL.h>
+
+#include <cstdio>
+
+namespace {
+
+// Converts a decoded surface to the display format with per-pixel alpha and gives it
+// to texture. The decoded surface is released in any case. SDL's conversion needs a
+// video mode and crashes without one, so there is none then.
+bool AdoptSurface(Texture* texture, SDL_Surface* decoded)
+{
+    if (!decoded) return false;
+    SDL_Surface* converted = SDL_GetVideoSurface() ? SDL_DisplayFormatAlpha(decoded) : nullptr;
+    SDL_FreeSurface(decoded);
+    if (!converted) return false;
+    texture->surface = converted;
+    texture->width = converted->w;
+    texture->height = converted->h;
+    return true;
+}
+
+// Uploads decoded pixels as a new OpenGL texture and gives it to texture. The pixels
+// are released in any case. Width and height are the image's own, whatever resizing
+// SOIL does on upload.
+bool AdoptPixels(Texture* texture, unsigned char* pixels, int width, int height, int channels)
+{
+    if (!pixels) return false;
+    unsigned int name = SOIL_create_OGL_texture(pixels, width, height, channels, SOIL_CREATE_NEW_ID, 0);
+    SOIL_free_image_data(pixels);
+    // SOIL leaves the new texture bound, so the one Blit bound last is bound no more.
+    last_used_texture = nullptr;
+    if (name == 0) return false;
+    texture->gl_texture = name;
+    texture->width = width;
+    texture->height = height;
+    NoteGlNameMade(texture);
+    return true;
+}
+
+void LogResult(bool loaded, const std::string& file)
+{
+    if (loaded)
+        std::printf("Opening texture: %s OK\n", file.c_str());
+    else
+        std::printf("Error opening texture: %s!\n", file.c_str());
+}
+
+bool LoadSoftwareFile(Texture* texture)
+{
+    return AdoptSurface(texture, IMG_Load(texture->file.c_str()));
+}
+
+// Decodes the file once, learning its size, then makes the texture from the pixels.
+bool LoadOpenGLFile(Texture* texture)
+{
+    if (!OpenGLContextExists()) return false;  // GL calls without a context crash
+    int width = 0, height = 0, channels = 0;
+    unsigned char* pixels =
+        SOIL_load_image(texture->file.c_str(), &width, &height, &channels, SOIL_LOAD_AUTO);
+    return AdoptPixels(texture, pixels, width, height, channels);
+}
+
+}  // namespace
+
+bool DecodeSoftwareImage(Texture* texture, const void* bytes, int count)
+{
+    if (!bytes || count <= 0) return false;
+    return AdoptSurface(texture, IMG_Load_RW(SDL_RWFromConstMem(bytes, count), 1));
+}
+
+bool DecodeOpenGLImage(Texture* texture, const void* bytes, int count)
+{
+    if (!bytes || count <= 0 || !OpenGLContextExists()) return false;
+    int width = 0, height = 0, channels = 0;
+    unsigned char* pixels = SOIL_load_image_from_memory(static_cast<const unsigned char*>(bytes), count,
+                                                        &width, &height, &channels, SOIL_LOAD_AUTO);
+    return AdoptPixels(texture, pixels, width, height, channels);
+}
+
+Texture* LoadIMG(std::string file, std::string archive)
+{
+    Texture* texture = new Texture;
+    texture->file = file;
+    texture->archive = archive;
+    if (!engineP) return texture;  // the first Engine::Init loads it through Texture::Reload
+    if (engineP->renderer != Renderer::Software && engineP->renderer != Renderer::OpenGL)
+        return texture;
+
+    // Archive members are read once the archive reader exists; until then they fail
+    // openly instead of being mistaken for plain files.
+    if (!archive.empty()) {
+        LogResult(false, file);
+        return texture;
+    }
+    bool loaded = engineP->renderer == Renderer::Software ? LoadSoftwareFile(texture)
+                                                          : LoadOpenGLFile(texture);
+    LogResult(loaded, file);
+    return texture;
+}

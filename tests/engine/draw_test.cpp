@@ -1,0 +1,174 @@
+// Drawing: placement of whole images and source rectangles in each renderer, the
+// centre-point bounds, rotation and scaling alike in both renderers, the cursor, and
+// single pixels of 8, 16, 24 and 32-bit surfaces.
+#include "picture_files.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+using namespace testing_support;
+using namespace pictures;
+
+namespace {
+
+// Opens a 640 x 480 window in the renderer, in video mode with pixel coordinates.
+void OpenWindow(Engine& engine, Renderer renderer)
+{
+    if (renderer == Renderer::OpenGL)
+        UseX11Video();
+    else
+        UseDummyVideo();
+    ASSERT_TRUE(engine.Init(640, 480, 32, 0, renderer));
+    ASSERT_TRUE(engine.VideoMode(640, 480));
+}
+
+// Whether pixel (x, y) of the frame being drawn is still black.
+bool Black(int x, int y)
+{
+    return ScreenPixel(x, y) == kBlack;
+}
+
+class DrawInEachRenderer : public testing::TestWithParam<Renderer> {
+protected:
+    bool Software() const { return GetParam() == Renderer::Software; }
+};
+
+INSTANTIATE_TEST_SUITE_P(Renderers, DrawInEachRenderer,
+                         testing::Values(Renderer::Software, Renderer::OpenGL),
+                         [](const testing::TestParamInfo<Renderer>& info) {
+                             return info.param == Renderer::Software ? "Software" : "OpenGL";
+                         });
+
+}  // namespace
+
+TEST_P(DrawInEachRenderer, WholeImageIsCentredOnThePoint)
+{
+    WriteSolidPng("box.png", 20, 10, kGreen);
+    Engine engine;
+    OpenWindow(engine, GetParam());
+    Texture* box = LoadIMG("box.png", "");
+    Blit(box, 100, 100, 0, 1, 1);
+
+    // Top-left corner at (90, 95), bottom-right pixel at (109, 104).
+    EXPECT_EQ(ScreenPixel(90, 95), kGreen);
+    EXPECT_EQ(ScreenPixel(109, 104), kGreen);
+    EXPECT_TRUE(Black(89, 95));
+    EXPECT_TRUE(Black(90, 94));
+    EXPECT_TRUE(Black(110, 104));
+    EXPECT_TRUE(Black(109, 105));
+    delete box;
+}
+
+TEST_P(DrawInEachRenderer, SourceRectangleIsCutOutAndCentred)
+{
+    // A 32 x 16 sheet of two 16 x 16 cells: red on the left, green on the right.
+    RgbaImage sheet(32, 16);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 32; ++x) x < 16 ? sheet.Set(x, y, 255, 0, 0) : sheet.Set(x, y, 0, 255, 0);
+    ASSERT_TRUE(WritePng("sheet.png", sheet));
+    Engine engine;
+    OpenWindow(engine, GetParam());
+    Texture* cells = LoadIMG("sheet.png", "");
+    Blit(cells, 100, 50, 16, 0, 16, 16, 0, 1, 1);
+
+    // The green cell covers (92, 42) to (108, 58): pixels 92..107 and 42..57.
+    EXPECT_EQ(ScreenPixel(92, 42), kGreen);
+    EXPECT_EQ(ScreenPixel(107, 57), kGreen);
+    EXPECT_TRUE(Black(91, 50));
+    EXPECT_TRUE(Black(108, 50));
+    EXPECT_TRUE(Black(100, 41));
+    EXPECT_TRUE(Black(100, 58));
+    delete cells;
+}
+
+// Software copies every column of an odd-sized image; OpenGL draws a quad of the
+// halved (truncated) width, here 8 pixels, with the whole image stretched over it.
+TEST_P(DrawInEachRenderer, OddWidthImage)
+{
+    WriteSolidPng("nine.png", 9, 3, kWhite);
+    Engine engine;
+    OpenWindow(engine, GetParam());
+    Texture* nine = LoadIMG("nine.png", "");
+    Blit(nine, 100, 100, 0, 1, 1);
+
+    EXPECT_TRUE(Black(95, 100));
+    EXPECT_EQ(ScreenPixel(96, 100), kWhite);
+    EXPECT_EQ(ScreenPixel(103, 100), kWhite);
+    if (Software())
+        EXPECT_EQ(ScreenPixel(104, 100), kWhite);
+    else
+        EXPECT_TRUE(Black(104, 100));
+    delete nine;
+}
+
+TEST_P(DrawInEachRenderer, EmptySourceRectangle)
+{
+    WriteSolidPng("box.png", 6, 4, kBlue);
+    Engine engine;
+    OpenWindow(engine, GetParam());
+    Texture* box = LoadIMG("box.png", "");
+    Blit(box, 100, 100, 0, 0, 0, 3, 0, 1, 1);
+
+    // Software draws the whole surface instead; OpenGL's quad has no area.
+    if (Software()) {
+        EXPECT_EQ(ScreenPixel(97, 98), kBlue);
+        EXPECT_EQ(ScreenPixel(102, 101), kBlue);
+    } else {
+        EXPECT_TRUE(Black(100, 100));
+    }
+    delete box;
+}
+
+// Only the centre point is tested against the window: a whole image may sit on the
+// right or bottom edge, a rectangle may not, and nothing left of or above it shows.
+TEST_P(DrawInEachRenderer, CentrePointBounds)
+{
+    WriteSolidPng("dot.png", 4, 4, kRed);
+    Engine engine;
+    OpenWindow(engine, GetParam());
+    Texture* dot = LoadIMG("dot.png", "");
+
+    struct Case {
+        int centre;  // x, or y for the vertical cases
+        int probe;   // a column (or row) the image would cover if drawn
+        bool vertical;
+        bool wholeDrawn;
+        bool rectDrawn;
+    };
+    const Case cases[] = {{-1, 0, false, false, false},  {0, 0, false, true, true},
+                          {640, 639, false, true, false}, {641, 639, false, false, false},
+                          {-1, 0, true, false, false},   {480, 479, true, true, false},
+                          {481, 479, true, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.vertical ? "y = " : "x = ") << c.centre);
+        int x = c.vertical ? 320 : c.centre, y = c.vertical ? c.centre : 240;
+        int px = c.vertical ? 320 : c.probe, py = c.vertical ? c.probe : 240;
+        Blit(dot, x, y, 0, 1, 1);
+        EXPECT_EQ(ScreenPixel(px, py) == kRed, c.wholeDrawn) << "whole image";
+        engine.Update();
+        Blit(dot, x, y, 0, 0, 4, 4, 0, 1, 1);
+        EXPECT_EQ(ScreenPixel(px, py) == kRed, c.rectDrawn) << "rectangle";
+        engine.Update();
+    }
+    delete dot;
+}
+
+TEST_P(DrawInEachRenderer, NullTextureOrMissingEngineDrawsNothing)
+{
+    WriteSolidPng("dot.png", 4, 4, kRed);
+    Engine engine;
+    OpenWindow(engine, GetParam());
+    Texture* dot = LoadIMG("dot.png", "");
+    Blit(nullptr, 100, 100, 0, 1, 1);
+    Blit(nullptr, 100, 100, 0, 0, 4, 4, 0, 1, 1);
+    Engine* live = engineP;
+    engineP = nullptr;
+    Blit(dot, 100, 100, 0, 1, 1);
+    engineP = live;
+    EXPECT_TRUE(Black(100, 100));
+    delete dot;
+}

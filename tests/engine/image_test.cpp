@@ -1,0 +1,158 @@
+// Image loading: plain PNG files in each renderer, missing and corrupt files, loads
+// before a window exists or without an engine, and archive members not yet readable.
+#include "picture_files.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+using namespace testing_support;
+using namespace pictures;
+
+namespace {
+
+// A texture and the registry entry it holds, released at the end of the test.
+struct Loaded {
+    Texture* texture;
+    explicit Loaded(Texture* t) : texture(t) {}
+    ~Loaded() { delete texture; }
+    Texture* operator->() const { return texture; }
+};
+
+bool Contains(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+void OpenWindow(Engine& engine, Renderer renderer)
+{
+    if (renderer == Renderer::OpenGL)
+        UseX11Video();
+    else
+        UseDummyVideo();
+    ASSERT_TRUE(engine.Init(640, 480, 32, 0, renderer));
+}
+
+class ImageInEachRenderer : public testing::TestWithParam<Renderer> {};
+
+INSTANTIATE_TEST_SUITE_P(Renderers, ImageInEachRenderer,
+                         testing::Values(Renderer::Software, Renderer::OpenGL),
+                         [](const testing::TestParamInfo<Renderer>& info) {
+                             return info.param == Renderer::Software ? "Software" : "OpenGL";
+                         });
+
+}  // namespace
+
+TEST_P(ImageInEachRenderer, ValidPngLoadsWithItsOwnSize)
+{
+    WriteSolidPng("odd.png", 9, 5, kGreen);
+    Engine engine;
+    OpenWindow(engine, GetParam());
+    Loaded t(LoadIMG("odd.png", ""));
+
+    EXPECT_TRUE(t->IsOk());
+    EXPECT_EQ(t->width, 9);
+    EXPECT_EQ(t->height, 5);
+    EXPECT_EQ(t->file, "odd.png");
+    EXPECT_EQ(t->archive, "");
+    if (GetParam() == Renderer::Software) {
+        ASSERT_NE(t->surface, nullptr);
+        EXPECT_EQ(t->surface->format->BitsPerPixel, 32);
+        EXPECT_NE(t->surface->format->Amask, 0u) << "converted with per-pixel alpha";
+        EXPECT_EQ(t->gl_texture, 0u);
+    } else {
+        EXPECT_EQ(t->surface, nullptr);
+        EXPECT_NE(t->gl_texture, 0u);
+    }
+    EXPECT_TRUE(Contains(ReadLog(), "Opening texture: odd.png OK\n"));
+}
+
+TEST_P(ImageInEachRenderer, MissingOrCorruptFileGivesAnEmptyTextureAndAnErrorLine)
+{
+    WriteCorruptPng("corrupt.png");
+    Engine engine;
+    OpenWindow(engine, GetParam());
+    for (const char* name : {"missing.png", "corrupt.png"}) {
+        SCOPED_TRACE(name);
+        size_t before = Texture::reload_wsk.size();
+        Loaded t(LoadIMG(name, ""));
+        EXPECT_FALSE(t->IsOk());
+        EXPECT_EQ(t->width, 0);
+        EXPECT_EQ(t->height, 0);
+        EXPECT_EQ(Texture::reload_wsk.size(), before + 1);
+        EXPECT_EQ(Texture::reload_wsk.back(), t.texture);
+        EXPECT_TRUE(Contains(ReadLog(), std::string("Error opening texture: ") + name + "!\n"));
+    }
+}
+
+TEST_P(ImageInEachRenderer, SameFileTwiceGivesTwoIndependentTextures)
+{
+    WriteSolidPng("even.png", 4, 2, kRed);
+    Engine engine;
+    OpenWindow(engine, GetParam());
+    Loaded a(LoadIMG("even.png", ""));
+    Loaded b(LoadIMG("even.png", ""));
+    ASSERT_TRUE(a->IsOk());
+    ASSERT_TRUE(b->IsOk());
+    if (GetParam() == Renderer::Software)
+        EXPECT_NE(a->surface, b->surface);
+    else
+        EXPECT_NE(a->gl_texture, b->gl_texture);
+}
+
+// The archive reader is not part of the engine yet: a member must fail openly and
+// never be read as a plain file of the same name.
+TEST_P(ImageInEachRenderer, ArchiveMemberFailsOpenly)
+{
+    WriteSolidPng("member.png", 4, 4, kRed);
+    Engine engine;
+    OpenWindow(engine, GetParam());
+    Loaded t(LoadIMG("member.png", "data.rf"));
+    EXPECT_FALSE(t->IsOk());
+    EXPECT_EQ(t->archive, "data.rf");
+    EXPECT_TRUE(Contains(ReadLog(), "Error opening texture: member.png!\n"));
+}
+
+TEST(ImageLoading, WithoutAnEngineNothingIsLoadedOrPrinted)
+{
+    WriteSolidPng("a.png", 2, 2, kRed);
+    Engine engine;
+    Engine* live = engineP;
+    engineP = nullptr;  // as before the application's engine exists
+    Loaded t(LoadIMG("a.png", "pack.rf"));
+    engineP = live;
+
+    EXPECT_FALSE(t->IsOk());
+    EXPECT_EQ(t->file, "a.png");
+    EXPECT_EQ(t->archive, "pack.rf");
+    EXPECT_EQ(ReadLog(), "Veltrix v1.0a\n\n");
+}
+
+// A software load needs a video mode to convert for; before the first Init it fails
+// without crashing, and Init then loads the texture through the reload.
+TEST(ImageLoading, LoadBeforeInitFailsAndInitLoadsItLater)
+{
+    WriteSolidPng("early.png", 3, 3, kBlue);
+    UseDummyVideo();
+    Engine engine;
+    Loaded t(LoadIMG("early.png", ""));
+    EXPECT_FALSE(t->IsOk());
+    EXPECT_TRUE(Contains(ReadLog(), "Error opening texture: early.png!\n"));
+
+    ASSERT_TRUE(engine.Init(64, 64, 32, 0, Renderer::Software));
+    EXPECT_TRUE(t->IsOk());
+    EXPECT_EQ(t->width, 3);
+    EXPECT_TRUE(Contains(ReadLog(), "Reloading 1 textures!\nOpening texture: early.png OK\n"));
+}
+
+// After Quit the renderer is still OpenGL but no context exists: SOIL must not be
+// asked to make a texture then.
+TEST(ImageLoading, OpenGLLoadWithoutAWindowFailsSafely)
+{
+    WriteSolidPng("late.png", 2, 2, kRed);
+    Engine engine;
+    OpenWindow(engine, Renderer::OpenGL);
+    engine.Quit();
+    Loaded t(LoadIMG("late.png", ""));
+    EXPECT_FALSE(t->IsOk());
+    EXPECT_TRUE(Contains(ReadLog(), "Error opening texture: late.png!\n"));
+}
