@@ -1,0 +1,128 @@
+// The board as text. The font holds the board pieces at fixed glyphs; the engine draws
+// byte b as glyph b - 32. Every piece is streamed on its own, because the engine
+// collapses a run of spaces inside one string and a row of floor needs all 32.
+#include "board_display.h"
+
+#include "game_state.h"
+
+#include <cstdio>
+
+namespace {
+
+constexpr int kMineFuse = 25;      // a resting Mine re-arms with this fuse
+constexpr int kLetterShift = -32;  // "A" lands on glyph 1, the first letter
+constexpr int kDigitShift = 14;    // "0" lands on glyph 30, the first digit
+constexpr int kFrameWidth = kBoardWidth + 2;
+
+void Put(const std::string& piece)
+{
+    engine << piece;
+}
+
+// A fuse blinks between two pictures, four frames each.
+char FuseGlyph(int timer)
+{
+    return timer % 8 <= 3 ? '_' : '^';
+}
+
+char FlameGlyph(int shape)
+{
+    switch (shape) {
+    case FlameShape::Horizontal: return 'I';
+    case FlameShape::Vertical: return 'J';
+    case FlameShape::LeftEnd: return 'K';
+    case FlameShape::RightEnd: return 'L';
+    case FlameShape::LowerEnd: return 'M';
+    case FlameShape::UpperEnd: return 'N';
+    default: return 'H';  // the centre, also for any unknown shape
+    }
+}
+
+// The glyph of one cell; makes the change the draw brings to Flame and Mine cells.
+char DrawCell(Cell& cell)
+{
+    switch (cell.kind) {
+    case CellKind::Empty:
+        return cell.timer > 0 ? FuseGlyph(cell.timer) : ' ';
+    case CellKind::Player: return '\\';
+    case CellKind::Enemy: return ']';
+    case CellKind::Flame:
+        cell.kind = CellKind::Empty;  // a flame is seen in exactly one frame
+        return FlameGlyph(cell.shape);
+    case CellKind::Mine:
+        if (cell.timer > 0) return FuseGlyph(cell.timer);
+        cell.kind = CellKind::MineRearm;  // it has just burst: shows the centre once
+        return 'H';
+    case CellKind::Wall: return 'R';
+    case CellKind::Crate: return 'S';
+    case CellKind::Brush: return 'T';
+    case CellKind::Fence: return 'U';
+    case CellKind::Exit: return 'V';
+    case CellKind::RangeBonus: return 'a';
+    case CellKind::LifeBonus: return '`';
+    case CellKind::MineRearm:
+        cell.kind = CellKind::Mine;  // blank for one frame, then armed again
+        cell.timer = kMineFuse;
+        return ' ';
+    default: return 'O';
+    }
+}
+
+void PutFrameLine()
+{
+    for (int i = 0; i < kFrameWidth; ++i) Put("R");
+}
+
+void PutRow(int y)
+{
+    Put("\t");
+    Put("R");
+    for (int x = 0; x < kBoardWidth; ++x) Put(std::string(1, DrawCell(game.board[x][y])));
+    Put("R");
+    Put("\n");
+}
+
+void PutStatusLine()
+{
+    PrintLabel("ZYCIA");
+    Put(" ");
+    for (int i = 0; i < game.lives; ++i) Put("e");
+    PrintLabel("PUNKTY");
+    PrintNumber(game.score);
+    Put("\n");
+}
+
+// Shifts every byte of the text onto another part of the font.
+std::string Shifted(std::string text, int shift)
+{
+    for (char& c : text) c = static_cast<char>(c + shift);
+    return text;
+}
+
+}  // namespace
+
+void DrawBoard()
+{
+    Put("\n\t");
+    PutFrameLine();
+    Put("\n");
+    for (int y = 0; y < kBoardHeight; ++y) PutRow(y);
+    Put("\t");
+    PutFrameLine();
+    Put("\n\t");
+    PutStatusLine();
+}
+
+void PrintLabel(std::string text)
+{
+    Put(" ");
+    Put(Shifted(text, kLetterShift));
+}
+
+void PrintNumber(int value)
+{
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%d", value);
+    Put(" ");
+    Put(Shifted(digits, kDigitShift));
+}

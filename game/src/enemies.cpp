@@ -1,0 +1,63 @@
+// Enemies are board cells of kind Enemy, with no memory of their own.
+#include "enemies.h"
+
+#include "game_state.h"
+
+#include <cstdlib>
+
+namespace {
+
+constexpr int kActChance = 20;   // an enemy acts when a roll modulo this is 0
+constexpr int kAttackFuse = 1;   // an enemy that found the player bursts at the next pass
+
+// True when (x, y) is on the board and of this kind; off the board is nothing.
+bool IsKind(int x, int y, int kind)
+{
+    return OnBoard(x, y) && game.board[x][y].kind == kind;
+}
+
+bool PlayerBeside(int x, int y)
+{
+    return IsKind(x - 1, y, CellKind::Player) || IsKind(x + 1, y, CellKind::Player) ||
+           IsKind(x, y - 1, CellKind::Player) || IsKind(x, y + 1, CellKind::Player);
+}
+
+// Moves the enemy at (x, y) to (toX, toY); fuses and flame shapes stay in their cells.
+void MoveEnemy(int x, int y, int toX, int toY)
+{
+    game.board[toX][toY].kind = CellKind::Enemy;
+    game.board[x][y].kind = CellKind::Empty;
+}
+
+// Steps the enemy at (x, y) the way the roll d (0..3) picks: 1 left, 2 right, 3 up, when
+// that neighbour is Empty; otherwise down when that is Empty; otherwise it stays.
+void Wander(int x, int y, int d)
+{
+    if (d == 1 && IsKind(x - 1, y, CellKind::Empty))
+        MoveEnemy(x, y, x - 1, y);
+    else if (d == 2 && IsKind(x + 1, y, CellKind::Empty))
+        MoveEnemy(x, y, x + 1, y);
+    else if (d == 3 && IsKind(x, y - 1, CellKind::Empty))
+        MoveEnemy(x, y, x, y - 1);
+    else if (IsKind(x, y + 1, CellKind::Empty))
+        MoveEnemy(x, y, x, y + 1);
+}
+
+}  // namespace
+
+void MoveEnemies()
+{
+    for (int y = 0; y < kBoardHeight; ++y) {
+        for (int x = 0; x < kBoardWidth; ++x) {
+            if (game.board[x][y].kind != CellKind::Enemy) continue;
+            if (std::rand() % kActChance != 0) continue;
+            if (PlayerBeside(x, y)) {
+                game.board[x][y].timer = kAttackFuse;
+                ++x;  // the cell to its right is skipped
+                continue;
+            }
+            Wander(x, y, std::rand() % 4);
+            return;
+        }
+    }
+}

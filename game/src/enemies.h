@@ -1,0 +1,11 @@
+// Enemies: a slow random walk, and an attack on a player standing next to them.
+#ifndef KRUMMBOLT_ENEMIES_H
+#define KRUMMBOLT_ENEMIES_H
+
+// Gives the enemies their move: each enemy, row by row from the top, has a 1 in 20
+// chance to act. One beside the player lights its own fuse; the first one without the
+// player beside it steps to a free neighbour (or stays), and the pass ends there.
+// Called every third frame, after TickBombs, while the player's square is marked.
+void MoveEnemies();
+
+#endif

@@ -1,0 +1,81 @@
+#include "level_file.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr char kZero = '0';
+
+int ParseStart(char c, int limit)
+{
+    int value = KindOfLevelChar(c);
+    return value >= 0 && value < limit ? value : -1;
+}
+
+std::string Plural(size_t n, const char* word)
+{
+    return std::to_string(n) + " " + word + (n == 1 ? "" : "s");
+}
+
+}  // namespace
+
+char LevelChar(int number)
+{
+    return static_cast<char>(static_cast<unsigned char>(kZero + (number & 0xFF)));
+}
+
+int KindOfLevelChar(char c)
+{
+    return static_cast<signed char>(c) - kZero;
+}
+
+std::vector<std::string> ReadLevelLines(std::istream& in)
+{
+    std::vector<std::string> lines;
+    std::string line;
+    while (static_cast<int>(lines.size()) < kLevelLines && std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+Level ParseLevel(const std::vector<std::string>& lines)
+{
+    Level level;
+    for (int y = 0; y < kBoardHeight; ++y) {
+        const std::string row = y < static_cast<int>(lines.size()) ? lines[y] : "";
+        for (int x = 0; x < kBoardWidth; ++x)
+            level.kinds[x][y] = x < static_cast<int>(row.size()) ? KindOfLevelChar(row[x]) : kPaddingKind;
+    }
+    const std::string start = kStartLine < static_cast<int>(lines.size()) ? lines[kStartLine] : "";
+    level.startX = start.size() >= 2 ? ParseStart(start[0], kBoardWidth) : -1;
+    level.startY = start.size() >= 2 ? ParseStart(start[1], kBoardHeight) : -1;
+    if (level.startX < 0 || level.startY < 0) level.startX = level.startY = 0;
+    return level;
+}
+
+std::vector<LevelProblem> LayoutProblems(const std::vector<std::string>& lines)
+{
+    std::vector<LevelProblem> problems;
+    const int rowsGiven = std::min(static_cast<int>(lines.size()), kBoardHeight);
+    for (int y = 0; y < rowsGiven; ++y) {
+        const int length = static_cast<int>(lines[y].size());
+        if (length < kBoardWidth)
+            problems.push_back({y + 1, length + 1,
+                                "row of " + Plural(length, "character") +
+                                    " instead of 32, padded with walls"});
+        else if (length > kRowLineMax)
+            problems.push_back({y + 1, kRowLineMax + 1,
+                                "row of " + Plural(length, "character") +
+                                    ", more than 33; cut after 32 cells"});
+    }
+    const int count = static_cast<int>(lines.size());
+    if (count < kLevelLines) {
+        std::string mended = count < kBoardHeight ? "; the missing rows are walls" : "";
+        problems.push_back({count + 1, 1,
+                            "the file ends after " + Plural(count, "line") + " instead of 17" +
+                                mended + "; the player starts at (0, 0)"});
+    }
+    return problems;
+}

@@ -1,0 +1,64 @@
+#include "level_reader.h"
+
+#include "game_state.h"
+#include "level_file.h"
+
+#include <cstdio>
+#include <fstream>
+
+namespace {
+
+// A level character of code 0 would cut the name short and "/" would reach into a
+// folder "lvl"; either would open some other file than the level's.
+bool CanBeInFileName(char c)
+{
+    return c != '\0' && c != '/';
+}
+
+void LogLayoutProblems(const std::string& name, const std::vector<LevelProblem>& problems)
+{
+    for (const LevelProblem& problem : problems)
+        std::printf("Error in level file %s, line %d, column %d: %s!\n", name.c_str(), problem.line,
+                    problem.column, problem.message.c_str());
+}
+
+// Every kind from the level, every fuse out; flame shapes stay as they were.
+void PutOnBoard(const Level& level)
+{
+    for (int x = 0; x < kBoardWidth; ++x) {
+        for (int y = 0; y < kBoardHeight; ++y) {
+            game.board[x][y].kind = level.kinds[x][y];
+            game.board[x][y].timer = 0;
+        }
+    }
+    game.playerX = level.startX;
+    game.playerY = level.startY;
+}
+
+}  // namespace
+
+void LoadLevel(std::string& name, int number)
+{
+    engine.ClearText();
+    const char levelChar = LevelChar(number);
+    name += levelChar;
+    name += ".txt";
+    engine << std::string("Wczytanie: ") << name << std::string("\n");
+
+    if (!CanBeInFileName(levelChar)) {
+        game.gameOver = true;
+        return;
+    }
+    std::ifstream file(name);
+    if (!file.is_open()) {
+        game.gameOver = true;
+        return;
+    }
+    std::vector<std::string> lines = ReadLevelLines(file);
+    if (file.bad()) {  // unreadable, such as a folder of that name
+        game.gameOver = true;
+        return;
+    }
+    LogLayoutProblems(name, LayoutProblems(lines));
+    PutOnBoard(ParseLevel(lines));
+}

@@ -1,0 +1,134 @@
+// The frame loop: key codes, one event per frame, the quit paths, the frame-rate
+// limit and the timing globals across a restart of SDL's tick count.
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+using namespace testing_support;
+
+namespace {
+
+// A 64 x 64 software window on the dummy driver.
+class Frame : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        UseDummyVideo();
+        ASSERT_TRUE(engine.Init(64, 64, 32, 0, Renderer::Software));
+    }
+    Engine engine;
+};
+
+}  // namespace
+
+TEST_F(Frame, KeyCodes)
+{
+    struct Case {
+        SDLKey sym;
+        Uint16 unicode;
+        int code;
+    };
+    const Case cases[] = {
+        {SDLK_UP, 0, 1},        {SDLK_DOWN, 0, 2},      {SDLK_LEFT, 0, 3},
+        {SDLK_RIGHT, 0, 4},     {SDLK_RETURN, 13, 5},   {SDLK_BACKSPACE, 8, 6},
+        {SDLK_o, 'o', 111},     {SDLK_o, 'O', 79},      {SDLK_ESCAPE, 27, 27},
+        {SDLK_SPACE, ' ', 32},  {SDLK_LSHIFT, 0, 0},    {SDLK_a, 3, 3},
+        {SDLK_q, 'q', 113},     {SDLK_q, 'Q', 81},
+    };
+    for (const Case& c : cases) {
+        PushKey(c.sym, c.unicode);
+        ASSERT_TRUE(engine.Update());
+        EXPECT_EQ(engine.KeyPressed(), c.code) << "key " << c.sym << " typing " << c.unicode;
+        EXPECT_EQ(engine.KeyPressed(), c.code) << "asking twice gives the same code";
+    }
+}
+
+TEST_F(Frame, OneEventPerFrameInQueueOrder)
+{
+    EXPECT_EQ(engine.KeyPressed(), 0) << "before the first update";
+    PushKey(SDLK_a, 'a', true);  // press and release
+    PushKey(SDLK_b, 'b');
+    std::vector<int> codes;
+    for (int frame = 0; frame < 4; ++frame) {
+        ASSERT_TRUE(engine.Update());
+        codes.push_back(engine.KeyPressed());
+    }
+    EXPECT_EQ(codes, (std::vector<int>{'a', 0, 'b', 0}));
+}
+
+TEST_F(Frame, WindowCloseEndsEveryFollowingFrame)
+{
+    PushQuit();
+    EXPECT_FALSE(engine.Update());
+    EXPECT_FALSE(engine.Update());
+    EXPECT_TRUE(engine.quit);
+}
+
+TEST_F(Frame, LeftAltWithF4Closes_RightAltDoesNot)
+{
+    // The dummy driver never changes the key state, so the held keys can be set in
+    // SDL's own key-state array, as its keyboard handling would.
+    Uint8* held = SDL_GetKeyState(nullptr);
+    held[SDLK_RALT] = held[SDLK_F4] = 1;
+    EXPECT_TRUE(engine.Update());
+    held[SDLK_RALT] = 0;
+    held[SDLK_LALT] = 1;
+    EXPECT_FALSE(engine.Update());
+    held[SDLK_LALT] = held[SDLK_F4] = 0;
+    EXPECT_FALSE(engine.Update()) << "the close request stays";
+}
+
+TEST_F(Frame, FpsLimitSpacesFrames)
+{
+    engine.SetFPSLimit(25);
+    engine.SetFPSLimit(-5);
+    EXPECT_EQ(engine.fpsLimit, 25) << "a negative limit is ignored";
+
+    engine.Update();
+    Uint32 start = SDL_GetTicks();
+    const int frames = 10;
+    for (int i = 0; i < frames; ++i) engine.Update();
+    Uint32 elapsed = SDL_GetTicks() - start;
+    EXPECT_GE(elapsed, frames * 40u - 5) << "frames at least one period apart on average";
+    EXPECT_LT(elapsed, frames * 40u * 3) << "and not much more";
+    EXPECT_NEAR(delta, 0.040, 0.030);
+
+    engine.SetFPSLimit(0);
+    EXPECT_EQ(engine.fpsLimit, 0);
+}
+
+TEST_F(Frame, SoftwareFramesWithoutLimitTakeAtLeast16ms)
+{
+    engine.Update();
+    Uint32 start = SDL_GetTicks();
+    for (int i = 0; i < 5; ++i) engine.Update();
+    EXPECT_GE(SDL_GetTicks() - start, 5 * 16u - 2);
+}
+
+TEST_F(Frame, FrameAfterTicksRestartNeitherSleepsLongNorJumps)
+{
+    // A tick count below the last frame's end, as after a restart of SDL's timer
+    // (this SDL keeps counting across SDL_Quit, so the restart is simulated).
+    engine.SetFPSLimit(25);
+    engine.Update();
+    delta_t = SDL_GetTicks() + 100000;
+    FPS_t = delta_t;
+
+    Uint32 before = SDL_GetTicks();
+    engine.Update();
+    EXPECT_LE(SDL_GetTicks() - before, 40u + 20u) << "at most one period of sleep";
+    EXPECT_LT(delta, 0.1f);
+    EXPECT_LE(delta_t, SDL_GetTicks());
+    engine.Update();
+    EXPECT_NEAR(delta, 0.040, 0.030);
+    EXPECT_EQ(FPS_f, 2) << "a new measuring period began";
+}
+
+TEST_F(Frame, FpsIsMeasuredOverWholeSeconds)
+{
+    engine.SetFPSLimit(50);
+    Uint32 start = SDL_GetTicks();
+    while (SDL_GetTicks() - start < 1300) engine.Update();
+    EXPECT_GT(FPS, 20.0f);
+    EXPECT_LT(FPS, 55.0f);
+}
