@@ -64,6 +64,11 @@ void Engine::ClearClass()
 bool Engine::Init(int w, int h, int depth, unsigned int videoFlags, Renderer r)
 {
     if (initialised) Quit();
+    if (r == Renderer::Choose) {
+        std::optional<Renderer> chosen = RunRendererChooser(*this);
+        if (!chosen) return false;
+        r = *chosen;
+    }
     std::printf("  Engine init: %dx%d@%d %s\n", w, h, depth, RendererName(r));
     if (SDL_Init(SDL_INIT_EVERYTHING) < 0) {
         std::printf("Error init SDL: %s!\n", SDL_GetError());

@@ -18,6 +18,7 @@ struct RgbaImage {
 
     // The four bytes of pixel (x, y).
     std::uint8_t* At(int x, int y) { return &pixels[(static_cast<size_t>(y) * width + x) * 4]; }
+    const std::uint8_t* At(int x, int y) const { return &pixels[(static_cast<size_t>(y) * width + x) * 4]; }
     void Set(int x, int y, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a = 255)
     {
         std::uint8_t* p = At(x, y);
