@@ -150,7 +150,7 @@ TEST(GamePlay, ABombLaidAndWalkedAwayFromBreaksTheCrateNextToIt)
     game.Type("space Left Left");  // the bomb at (3, 1), the player two squares away
     Game::Pause(0.2);
     const RgbaImage fused = game.Screenshot();
-    Game::Pause(1.5);
+    Game::Pause(2.5);  // the fuse is one second; the board stays still after the burst
     const RgbaImage burst = game.Screenshot();
 
     // The fuse blinks between two pictures; either is fine before the burst.
