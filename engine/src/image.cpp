@@ -65,6 +65,27 @@ bool LoadOpenGLFile(Texture* texture)
     return AdoptPixels(texture, pixels, width, height, channels);
 }
 
+// Loads texture's image from the member texture->file of the RF archive
+// texture->archive, in either renderer. A member that was delivered but does not
+// decode gets no line of its own: the archive reader has logged what it found.
+void LoadArchiveMember(Texture* texture)
+{
+    std::puts("Wczytuje z RF!");
+    int count = 0;
+    char* bytes = LoadFromRF(texture->file, texture->archive, count);
+    if (!bytes) {
+        // The reader gives no buffer for a missing archive or member or an empty
+        // member; printf is never handed the null pointer itself.
+        std::printf("Error! SIZE: %d\nDATA: %s\n", count, "(null)");
+        return;
+    }
+    if (engineP->renderer == Renderer::Software)
+        DecodeSoftwareImage(texture, bytes, count);
+    else
+        DecodeOpenGLImage(texture, bytes, count);
+    delete[] bytes;
+}
+
 }  // namespace
 
 bool DecodeSoftwareImage(Texture* texture, const void* bytes, int count)
@@ -91,10 +112,8 @@ Texture* LoadIMG(std::string file, std::string archive)
     if (engineP->renderer != Renderer::Software && engineP->renderer != Renderer::OpenGL)
         return texture;
 
-    // Archive members are read once the archive reader exists; until then they fail
-    // openly instead of being mistaken for plain files.
     if (!archive.empty()) {
-        LogResult(false, file);
+        LoadArchiveMember(texture);
         return texture;
     }
     bool loaded = engineP->renderer == Renderer::Software ? LoadSoftwareFile(texture)

@@ -39,6 +39,7 @@ bool DecodeOpenGLImage(Texture* texture, const void* bytes, int count);
 //----------------------------------------------------------------------------------
 // Renderer chooser (chooser.cpp)
 //----------------------------------------------------------------------------------
+
 // Opens the chooser's small software window on `engine` and waits until the user
 // presses O (OpenGL) or S (Software) or closes it (Software). Leaves the engine
 // reset, with SDL still started. Nothing when the chooser's window cannot be opened.

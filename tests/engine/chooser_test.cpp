@@ -29,7 +29,8 @@ namespace {
 const char* kChooserOpenLines =
     "  Engine init: 252x64@8 Software\n"
     "Init SDL OK\n"
-    "Creating SOFTWARE window OK\n";
+    "Creating SOFTWARE window OK\n"
+    "Reloading 0 textures!\n";
 
 std::string WindowCaption()
 {
@@ -113,7 +114,8 @@ TEST(Chooser, LogOfAChooserStartWithAnIgnoredKey)
                              "Engine shutdown!\n\n"
                              "  Engine init: 320x240@32 Software\n"
                              "Init SDL OK\n"
-                             "Creating SOFTWARE window OK\n");
+                             "Creating SOFTWARE window OK\n"
+                             "Reloading 0 textures!\n");
 }
 
 TEST(Chooser, ClosingItOpensSoftwareAndTheApplicationRunsOn)
@@ -136,7 +138,8 @@ TEST(Chooser, ClosingItOpensSoftwareAndTheApplicationRunsOn)
                              "Engine shutdown!\n\n"
                              "  Engine init: 320x240@32 Software\n"
                              "Init SDL OK\n"
-                             "Creating SOFTWARE window OK\n");
+                             "Creating SOFTWARE window OK\n"
+                             "Reloading 0 textures!\n");
 }
 
 TEST(Chooser, WithoutAKeyItAsksOnOneLinePerFrameAtMostEvery16ms)

@@ -1,5 +1,5 @@
 // Image loading: plain PNG files in each renderer, missing and corrupt files, loads
-// before a window exists or without an engine, and archive members not yet readable.
+// before a window exists or without an engine, and archive members kept apart from files.
 #include "picture_files.h"
 #include "test_support.h"
 
@@ -99,9 +99,9 @@ TEST_P(ImageInEachRenderer, SameFileTwiceGivesTwoIndependentTextures)
         EXPECT_NE(a->gl_texture, b->gl_texture);
 }
 
-// The archive reader is not part of the engine yet: a member must fail openly and
-// never be read as a plain file of the same name.
-TEST_P(ImageInEachRenderer, ArchiveMemberFailsOpenly)
+// A member of an archive that does not exist is never read as the plain file of
+// the same name.
+TEST_P(ImageInEachRenderer, ArchiveMemberIsNeverReadAsAPlainFile)
 {
     WriteSolidPng("member.png", 4, 4, kRed);
     Engine engine;
@@ -109,7 +109,7 @@ TEST_P(ImageInEachRenderer, ArchiveMemberFailsOpenly)
     Loaded t(LoadIMG("member.png", "data.rf"));
     EXPECT_FALSE(t->IsOk());
     EXPECT_EQ(t->archive, "data.rf");
-    EXPECT_TRUE(Contains(ReadLog(), "Error opening texture: member.png!\n"));
+    EXPECT_TRUE(Contains(ReadLog(), "Nie ma takiego RF pliku!\nError! SIZE: 0\nDATA: (null)\n"));
 }
 
 TEST(ImageLoading, WithoutAnEngineNothingIsLoadedOrPrinted)

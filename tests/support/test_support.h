@@ -42,6 +42,9 @@ Rgb GlPixel(int x, int y, int windowHeight);
 // Pixel (x, y) of whatever the engine draws into, in its current renderer. Call it
 // after drawing and before Engine::Update, which presents and clears.
 Rgb ScreenPixel(int x, int y);
+// Pixel (x, y) of the engine's window as the X server shows it: the frame that the
+// last Engine::Update presented, in either renderer. Needs UseX11Video.
+Rgb WindowPixel(int x, int y);
 
 }  // namespace testing_support
 

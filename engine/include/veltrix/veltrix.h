@@ -238,11 +238,28 @@ void PutPixelSoftware(SDL_Surface* surface, int x, int y, unsigned int pixel);
 // Resource archives (archive.cpp)
 //----------------------------------------------------------------------------------
 
-// Stores the file as a new entry of the archive (create: start the archive afresh).
+// An RF archive is a run of entries "%VLTX%" + name + "%VLTX%" + content, with no
+// lengths: a member ends where the next entry header begins. So content that itself
+// holds a whole entry header reads as the start of another entry.
+
+// Stores the file as a new entry of the archive, named by the path exactly as given
+// (create: start the archive afresh). False, with the archive as it was, when the
+// file cannot be read, is the archive itself, or the archive cannot be written whole.
 bool SaveToRF(std::string file, std::string archive, bool create);
 // Returns the bytes of the first member called name (new[], NUL-terminated, count set),
 // or null when the archive cannot be opened or holds no such member.
 char* LoadFromRF(std::string name, std::string archive, int& count);
+
+// One entry of an RF archive, as the reader delimits it.
+class RFEntry {
+public:
+    std::string name;  // member name, byte for byte as stored
+    long long size;    // bytes of content
+};
+
+// Lists the archive's entries in order. False when the archive cannot be read or
+// does not begin with an entry header.
+bool ListRF(std::string archive, std::vector<RFEntry>& entries);
 
 //----------------------------------------------------------------------------------
 // Exported globals
