@@ -181,6 +181,7 @@ namespace {
 // Copies glyph `from` of the font into cell `to` of an image of the same cell size.
 void CopyGlyph(const PixelFont& font, int from, RgbaImage& out, int to)
 {
+    if (from >= font.CellCount()) return;  // a small font lacks the cell: it stays blank
     int perRow = out.width / font.cellWidth;
     for (int y = 0; y < font.cellHeight; ++y) {
         for (int x = 0; x < font.cellWidth; ++x) {
