@@ -255,8 +255,9 @@ INSTANTIATE_TEST_SUITE_P(OAndSWithAndWithoutShift, ChooserKeys,
                                          KeyChoice{"ShiftS", SDLK_s, 'S', Renderer::Software}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// ChangeRenderer to the chooser: it shuts SDL down and starts it again, so the key
-// can only come while the chooser runs.
+// ChangeRenderer to the chooser, from text mode. It shuts SDL down and starts it
+// again, which empties the event queue, so the key can only come while the
+// chooser runs.
 struct ChangeCase {
     const char* name;
     SDLKey sym;
@@ -277,7 +278,9 @@ TEST_P(ChooserChange, ResetsTheEngineAndGoesOnInVideoMode)
     ASSERT_TRUE(engine.Init(320, 240, 32, SDL_DOUBLEBUF, Renderer::Software));
     engine.SetCaption("Mine");
     engine.SetFPSLimit(25);
-    ASSERT_TRUE(engine.VideoMode(0, 0));
+    pictures::WriteSolidPng("font.png", 64, 64, pictures::kWhite);
+    ASSERT_TRUE(engine.TextMode("font.png", 4, 4));
+    engine << "some text";
     pictures::WriteSolidPng("red.png", 4, 4, pictures::kRed);
     Texture* image = LoadIMG("red.png", "");
     ASSERT_TRUE(image->IsOk());
@@ -290,7 +293,9 @@ TEST_P(ChooserChange, ResetsTheEngineAndGoesOnInVideoMode)
     EXPECT_EQ(engine.renderer, c.expected);
     EXPECT_TRUE(engine.initialised) << "the real window is open either way";
     EXPECT_EQ(engine.width, 320);
-    EXPECT_EQ(engine.mode, 1);
+    EXPECT_EQ(engine.mode, 1) << "text mode is gone";
+    EXPECT_EQ(engine.font, nullptr);
+    EXPECT_EQ(engine.text, "");
     EXPECT_EQ(engine.caption, "Veltrix v1.0a");
     EXPECT_EQ(engine.fpsLimit, 0);
     if (c.expected == Renderer::Software) {
@@ -303,6 +308,7 @@ TEST_P(ChooserChange, ResetsTheEngineAndGoesOnInVideoMode)
         EXPECT_NE(image->gl_texture, 0u);
     else
         EXPECT_NE(image->surface, nullptr);
+    EXPECT_EQ(Texture::reload_wsk, std::vector<Texture*>{image}) << "the font was released";
     EXPECT_EQ(CountOf(ReadLog(), "Reloading 1 textures!\n"), 2) << "the chooser's and the real window's";
     EXPECT_TRUE(engine.Update());
     delete image;
