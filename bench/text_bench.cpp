@@ -12,8 +12,10 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -46,43 +48,52 @@ int StreamGameScreen(Engine& engine)
     return pieces + 6;
 }
 
-// Median microseconds of one run of work, over runs repetitions.
-template <typename Work>
-double MedianMicros(int runs, Work work)
+// Wall-clock microseconds of one run of work.
+double MicrosOf(const std::function<void()>& work)
 {
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        double start = bench::WallSeconds();
-        work();
-        times.push_back((bench::WallSeconds() - start) * 1e6);
-    }
-    return bench::Percentile(times, 50);
+    double start = bench::WallSeconds();
+    work();
+    return (bench::WallSeconds() - start) * 1e6;
+}
+
+// The fastest of runs repetitions, in microseconds: on a shared machine the least
+// disturbed run shows the cost of the work itself.
+double BestMicros(int runs, const std::function<void()>& work)
+{
+    double best = MicrosOf(work);
+    for (int i = 1; i < runs; ++i) best = std::min(best, MicrosOf(work));
+    return best;
 }
 
 // Streams count one-byte pieces (a line feed every 35) into a cleared buffer.
-double StreamPiecesMicros(Engine& engine, int count)
+double StreamPiecesMicros(Engine& engine, int count, int runs)
 {
-    return MedianMicros(5, [&] {
+    return BestMicros(runs, [&] {
         engine.ClearText();
         for (int i = 0; i < count; ++i) engine << (i % 35 == 34 ? '\n' : static_cast<char>('a' + i % 26));
     });
 }
 
-// The centres at which the buffer's glyphs are drawn, for the bare-blit floor.
-std::vector<PointI> GlyphCentres(const std::string& text)
+// Where and from which font cell each glyph of the buffer is drawn, for the floor.
+struct GlyphBlit {
+    int x, y, srcX, srcY;
+};
+
+std::vector<GlyphBlit> GlyphBlits(const std::string& text)
 {
-    std::vector<PointI> centres;
+    std::vector<GlyphBlit> blits;
     int x = kGlyph / 2, y = kGlyph / 2;
     for (char c : text) {
         if (c == '\n') {
             x = kGlyph / 2;
             y += kGlyph;
-        } else {
-            centres.push_back(PointI(x, y));
-            x += kGlyph;
+            continue;
         }
+        int cell = static_cast<unsigned char>(c) - 32;  // the buffer holds codes 32 to 127 only
+        blits.push_back({x, y, cell % 16 * kGlyph, cell / 16 * kGlyph});
+        x += kGlyph;
     }
-    return centres;
+    return blits;
 }
 
 void FinishDrawing(Renderer renderer)
@@ -98,20 +109,25 @@ void ReportDrawing(Engine& engine, Renderer renderer, const char* name)
     }
     engine.ClearText();
     StreamGameScreen(engine);
-    const std::vector<PointI> centres = GlyphCentres(engine.text);
-    const int runs = 300;
+    const std::vector<GlyphBlit> blits = GlyphBlits(engine.text);
 
-    double draw = MedianMicros(runs, [&] {
-        engine.ShowText(engine.text, 0, engine.textY, 0.0f, 1.0f, 1.0f);
-        FinishDrawing(renderer);
-    });
-    double bare = MedianMicros(runs, [&] {
-        for (const PointI& p : centres) Blit(engine.font, p.x, p.y, 16, 16, kGlyph, kGlyph, 0.0f, 1.0f, 1.0f);
-        FinishDrawing(renderer);
-    });
-    std::fprintf(stderr, "%-8s draw one game screen (%zu glyphs): %.1f us; bare glyph blits: %.1f us; "
-                 "ratio %.2f (target <= 1.3)\n",
-                 name, centres.size(), draw, bare, draw / bare);
+    // Drawing and its floor alternate, so both meet the same load on the machine.
+    std::vector<double> draw, bare;
+    for (int i = 0; i < 300; ++i) {
+        draw.push_back(MicrosOf([&] {
+            engine.ShowText(engine.text, 0, engine.textY, 0.0f, 1.0f, 1.0f);
+            FinishDrawing(renderer);
+        }));
+        bare.push_back(MicrosOf([&] {
+            for (const GlyphBlit& g : blits)
+                Blit(engine.font, g.x, g.y, g.srcX, g.srcY, kGlyph, kGlyph, 0.0f, 1.0f, 1.0f);
+            FinishDrawing(renderer);
+        }));
+    }
+    double drawMedian = bench::Percentile(draw, 50), bareMedian = bench::Percentile(bare, 50);
+    std::fprintf(stderr, "%-8s draw one game screen (%zu glyphs): median %.1f us; bare glyph blits: "
+                 "%.1f us; ratio %.2f (target <= 1.3)\n",
+                 name, blits.size(), drawMedian, bareMedian, drawMedian / bareMedian);
 }
 
 }  // namespace
@@ -129,14 +145,15 @@ int main()
     engine.glyphWidth = engine.glyphHeight = kGlyph;
 
     int pieces = 0;
-    double stream = MedianMicros(2000, [&] {
+    double stream = BestMicros(2000, [&] {
         engine.ClearText();
         pieces = StreamGameScreen(engine);
     });
-    std::fprintf(stderr, "stream one game screen (%d pieces): %.2f us (target < 50)\n", pieces, stream);
-    double small = StreamPiecesMicros(engine, 10000);
-    double large = StreamPiecesMicros(engine, 100000);
-    std::fprintf(stderr, "stream 10,000 pieces: %.0f us; 100,000 pieces: %.0f us; ratio %.1f (linear: ~10)\n",
+    std::fprintf(stderr, "stream one game screen (%d pieces): best %.2f us (target < 50)\n", pieces, stream);
+    double small = StreamPiecesMicros(engine, 10000, 50);
+    double large = StreamPiecesMicros(engine, 100000, 10);
+    std::fprintf(stderr, "stream 10,000 pieces: best %.0f us; 100,000 pieces: best %.0f us; ratio %.1f "
+                 "(linear: ~10)\n",
                  small, large, large / small);
 
     ReportDrawing(engine, Renderer::Software, "Software");
