@@ -130,6 +130,8 @@ bool Engine::ChangeRenderer(Renderer r)
     font = nullptr;
     Quit();
     if (!Init(width, height, bpp, flags, r)) return false;
+    // Text mode loads the font again for the new renderer; the buffer carries over.
+    if (mode == 0) return TextMode(fontFile, glyphWidth, glyphHeight);
     return VideoMode(videoWidth, videoHeight);
 }
 

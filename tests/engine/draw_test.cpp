@@ -5,6 +5,7 @@
 #include "test_support.h"
 
 #include <gtest/gtest.h>
+#include <GL/gl.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -300,4 +301,94 @@ TEST(DrawTransformed, TurnedSourceRectangleIsTheSameInBothRenderers)
     EXPECT_TRUE(Black(100, 105));
     EXPECT_EQ(DifferencesAwayFromEdges(software, Capture(100, 100)), 0);
     delete quarters;
+}
+
+// Whether one of the next frames that Update presents shows the colour at (x, y) of
+// the window. The X server may copy a frame after Update has already cleared the
+// drawing surface for the next one, so a single frame proves nothing.
+bool SomeFrameShows(Engine& engine, PointI mouse, int x, int y, Rgb colour)
+{
+    for (int frame = 0; frame < 50; ++frame) {
+        engine.mouse = mouse;  // Update reads the real mouse after drawing
+        engine.Update();
+        if (WindowPixel(x, y) == colour) return true;
+    }
+    return false;
+}
+
+// The engine draws its cursor image, centred on the mouse position, into every frame
+// it presents.
+TEST(DrawCursor, UpdateDrawsTheCursorAtTheMouse)
+{
+    WriteSolidPng("cursor.png", 4, 4, kGreen);
+    UseX11Video();
+    // A small window away from the corner where other tests open theirs, which would
+    // cover it on the shared X screen.
+    setenv("SDL_VIDEO_WINDOW_POS", "900,700", 1);
+    Engine engine;
+    for (Renderer renderer : {Renderer::Software, Renderer::OpenGL}) {
+        SCOPED_TRACE(renderer == Renderer::Software ? "Software" : "OpenGL");
+        ASSERT_TRUE(engine.Init(64, 48, 32, SDL_DOUBLEBUF, renderer));
+        ASSERT_TRUE(engine.VideoMode(64, 48));
+        Texture* cursor = LoadIMG("cursor.png", "");
+        engine.SetCursor(cursor);
+        EXPECT_TRUE(SomeFrameShows(engine, PointI(20, 30), 18, 28, kGreen)) << "top-left pixel";
+        EXPECT_TRUE(SomeFrameShows(engine, PointI(20, 30), 21, 31, kGreen)) << "bottom-right pixel";
+        engine.SetCursor(nullptr);
+        delete cursor;
+    }
+}
+
+namespace {
+
+struct Depth {
+    int bits;
+    Uint32 rmask, gmask, bmask;
+    Uint32 stored;  // what a pixel of value 0x89ABCDEF holds at this depth; 0: nothing
+};
+
+SDL_Surface* MakeSurface(const Depth& d, int w, int h)
+{
+    SDL_Surface* s = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, d.bits, d.rmask, d.gmask, d.bmask, 0);
+    std::memset(s->pixels, 0x5A, static_cast<size_t>(s->pitch) * h);  // nothing reads as 0
+    return s;
+}
+
+std::vector<Uint8> Bytes(SDL_Surface* s)
+{
+    auto* p = static_cast<Uint8*>(s->pixels);
+    return std::vector<Uint8>(p, p + static_cast<size_t>(s->pitch) * s->h);
+}
+
+}  // namespace
+
+TEST(DrawPixels, ReadAndWriteAtTheBoundsOfEachDepth)
+{
+    const Depth depths[] = {{8, 0, 0, 0, 0xEF},
+                            {16, 0xF800, 0x07E0, 0x001F, 0xCDEF},
+                            {24, 0xFF0000, 0x00FF00, 0x0000FF, 0},
+                            {32, 0xFF0000, 0x00FF00, 0x0000FF, 0x89ABCDEF}};
+    const int w = 5, h = 3;
+    for (const Depth& d : depths) {
+        SCOPED_TRACE(testing::Message() << d.bits << " bits");
+        SDL_Surface* s = MakeSurface(d, w, h);
+        ASSERT_NE(s, nullptr);
+        for (auto [x, y] : {std::pair{0, 0}, std::pair{w - 1, 0}, std::pair{0, h - 1}, std::pair{w - 1, h - 1}}) {
+            PutPixelSoftware(s, x, y, 0x89ABCDEF);
+            EXPECT_EQ(GetPixelSoftware(s, x, y), d.stored) << "at (" << x << ", " << y << ")";
+        }
+        if (d.stored) {
+            EXPECT_NE(GetPixelSoftware(s, 1, 1), d.stored) << "a pixel left alone";
+        }
+
+        std::vector<Uint8> before = Bytes(s);
+        for (auto [x, y] : {std::pair{-1, 0}, std::pair{0, -1}, std::pair{w, 0}, std::pair{0, h}}) {
+            EXPECT_EQ(GetPixelSoftware(s, x, y), 0u) << "at (" << x << ", " << y << ")";
+            PutPixelSoftware(s, x, y, 0x12345678);
+        }
+        EXPECT_EQ(Bytes(s), before) << "writes outside the surface change nothing";
+        SDL_FreeSurface(s);
+    }
+    EXPECT_EQ(GetPixelSoftware(nullptr, 0, 0), 0u);
+    PutPixelSoftware(nullptr, 0, 0, 1);
 }
