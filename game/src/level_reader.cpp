@@ -3,6 +3,7 @@
 #include "game_state.h"
 #include "level_file.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 
@@ -13,6 +14,14 @@ namespace {
 bool CanBeInFileName(char c)
 {
     return c != '\0' && c != '/';
+}
+
+// The file name as it can be shown: the engine stops drawing its text at a NUL byte,
+// so one in the name would hide everything streamed after it, GAME OVER included.
+std::string Printable(std::string name)
+{
+    name.erase(std::remove(name.begin(), name.end(), '\0'), name.end());
+    return name;
 }
 
 void LogLayoutProblems(const std::string& name, const std::vector<LevelProblem>& problems)
@@ -43,7 +52,7 @@ void LoadLevel(std::string& name, int number)
     const char levelChar = LevelChar(number);
     name += levelChar;
     name += ".txt";
-    engine << std::string("Wczytanie: ") << name << std::string("\n");
+    engine << std::string("Wczytanie: ") << Printable(name) << std::string("\n");
 
     if (!CanBeInFileName(levelChar)) {
         game.gameOver = true;

@@ -177,10 +177,12 @@ TEST(LevelReader, ALevelCharacterThatCannotBeInAFileNameOpensNothing)
     // level 255 has "/", which would open ".txt" in a folder "lvl".
     ResetScreen();
     WriteFile("lvl", LevelText(FloorRows(), "11"));
-    Load(208);
+    std::string name = "lvl";
+    LoadLevel(name, 208);
     EXPECT_TRUE(game.gameOver);
     EXPECT_EQ(game.playerX, 31);
-    EXPECT_EQ(engine.text, std::string("Wczytanie: lvl\0.txt\n", 20));
+    EXPECT_EQ(name, std::string("lvl\0.txt", 8));
+    EXPECT_EQ(engine.text, "Wczytanie: lvl.txt\n") << "a NUL would hide the text after it";
     std::remove("lvl");
 
     ResetScreen();
