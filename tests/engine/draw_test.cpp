@@ -392,3 +392,26 @@ TEST(DrawPixels, ReadAndWriteAtTheBoundsOfEachDepth)
     EXPECT_EQ(GetPixelSoftware(nullptr, 0, 0), 0u);
     PutPixelSoftware(nullptr, 0, 0, 1);
 }
+
+// Turns and scales from a careless caller: nothing crashes, and the software
+// renderer refuses a picture too large to make rather than exhausting memory.
+TEST_P(DrawInEachRenderer, ExtremeTurnsAndScalesAreSurvived)
+{
+    WriteSolidPng("box.png", 16, 16, kRed);
+    Engine engine;
+    OpenWindow(engine, GetParam());
+    Texture* box = LoadIMG("box.png", "");
+    const float nan = std::nanf(""), inf = HUGE_VALF;
+    const float transforms[][3] = {{nan, 1, 1}, {inf, 1, 1}, {1e30f, 1, 1}, {-1e30f, 1, 1}, {90, nan, 1},
+                                   {0, inf, 1}, {0, 1e9f, 1e9f}, {45, -1e9f, 2}, {0, 1e-9f, 1e-9f}};
+    for (const auto& t : transforms) {
+        Blit(box, 100, 100, t[0], t[1], t[2]);
+        Blit(box, 100, 100, 0, 0, 16, 16, t[0], t[1], t[2]);
+    }
+    engine.Update();
+    // Still drawing properly afterwards; a turn by whole circles is no turn.
+    Blit(box, 100, 100, 720, 1, 1);
+    EXPECT_EQ(ScreenPixel(92, 92), kRed);
+    EXPECT_TRUE(Black(91, 92));
+    delete box;
+}
