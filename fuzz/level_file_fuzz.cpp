@@ -1,23 +1,14 @@
 // The level file reader on any bytes. Whatever the file holds, every cell must come
 // from its own character or from the padding, the start square must lie on the board,
 // and the reader must not look past the first 17 lines.
+#include "fuzz_check.h"
 #include "level_file.h"
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <sstream>
 #include <string>
 
 namespace {
-
-void Check(bool condition, const char* what)
-{
-    if (!condition) {
-        std::fprintf(stderr, "level file invariant broken: %s\n", what);
-        std::abort();
-    }
-}
 
 // The kind the reader must give cell (x, y): its character, or the padding.
 int ExpectedKind(const std::vector<std::string>& lines, int x, int y)

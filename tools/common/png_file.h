@@ -1,4 +1,4 @@
-// Writing RGBA pictures as PNG files, for the asset generator and the tests.
+// Writing and reading RGBA pictures as PNG files, for the asset generator and the tests.
 #ifndef VELTRIX_TOOLS_PNG_FILE_H
 #define VELTRIX_TOOLS_PNG_FILE_H
 
@@ -31,5 +31,8 @@ struct RgbaImage {
 
 // Writes the picture as an 8-bit RGBA PNG. False (and no file left) on failure.
 bool WritePng(const std::string& path, const RgbaImage& image);
+
+// Reads a PNG file of any colour type as 8-bit RGBA. False when it cannot be read.
+bool ReadPng(const std::string& path, RgbaImage& image);
 
 #endif

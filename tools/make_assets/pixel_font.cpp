@@ -175,3 +175,32 @@ std::string CheckTransparentEdges(const PixelFont& font)
     }
     return "";
 }
+
+namespace {
+
+// Copies glyph `from` of the font into cell `to` of an image of the same cell size.
+void CopyGlyph(const PixelFont& font, int from, RgbaImage& out, int to)
+{
+    if (from >= font.CellCount()) return;  // a small font lacks the cell: it stays blank
+    int perRow = out.width / font.cellWidth;
+    for (int y = 0; y < font.cellHeight; ++y) {
+        for (int x = 0; x < font.cellWidth; ++x) {
+            const std::uint8_t* p = font.image.At((from % font.CellsPerRow()) * font.cellWidth + x,
+                                                  (from / font.CellsPerRow()) * font.cellHeight + y);
+            out.Set((to % perRow) * font.cellWidth + x, (to / perRow) * font.cellHeight + y, p[0], p[1], p[2], p[3]);
+        }
+    }
+}
+
+}  // namespace
+
+RgbaImage AsciiLayout(const PixelFont& font)
+{
+    // The game's font: letters A-Z at glyphs 1-26, minus at 27, digits at 30-39.
+    const int kGameLetterA = 1, kGameMinus = 27, kGameDigitZero = 30;
+    RgbaImage out(16 * font.cellWidth, 4 * font.cellHeight);
+    for (int letter = 0; letter < 26; ++letter) CopyGlyph(font, kGameLetterA + letter, out, 'A' - 32 + letter);
+    for (int digit = 0; digit < 10; ++digit) CopyGlyph(font, kGameDigitZero + digit, out, '0' - 32 + digit);
+    CopyGlyph(font, kGameMinus, out, '-' - 32);
+    return out;
+}

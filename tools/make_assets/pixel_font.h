@@ -31,4 +31,9 @@ bool ReadPixelFont(const std::string& path, PixelFont& font, std::string& error)
 // (the tab, control codes) draw nothing in either renderer. "" when they hold.
 std::string CheckTransparentEdges(const PixelFont& font);
 
+// The font's letters, digits and minus laid out for plain text: the glyph of a
+// character with code c in cell c - 32, as ASCII orders them, so a program can stream
+// "SCORE 42" unshifted (the engine's examples do). Cells for codes 32 to 95.
+RgbaImage AsciiLayout(const PixelFont& font);
+
 #endif
