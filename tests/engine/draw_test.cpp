@@ -65,6 +65,31 @@ TEST_P(DrawInEachRenderer, WholeImageIsCentredOnThePoint)
     delete box;
 }
 
+// Images keep their alpha channel: transparent pixels leave what lies beneath, half
+// transparent ones blend with it.
+TEST_P(DrawInEachRenderer, ImagesBlendByTheirAlpha)
+{
+    WriteSolidPng("under.png", 8, 8, kRed);
+    RgbaImage over(8, 8);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) over.Set(x, y, 0, 0, 255, x < 4 ? 0 : 128);
+    ASSERT_TRUE(WritePng("over.png", over));
+    Engine engine;
+    OpenWindow(engine, GetParam());
+    Texture* under = LoadIMG("under.png", "");
+    Texture* top = LoadIMG("over.png", "");
+    Blit(under, 100, 100, 0, 1, 1);
+    Blit(top, 100, 100, 0, 1, 1);
+
+    EXPECT_EQ(ScreenPixel(97, 100), kRed) << "transparent";
+    Rgb half = ScreenPixel(102, 100);
+    EXPECT_NEAR(half.r, 127, 3) << "half transparent";
+    EXPECT_EQ(half.g, 0);
+    EXPECT_NEAR(half.b, 128, 3);
+    delete under;
+    delete top;
+}
+
 TEST_P(DrawInEachRenderer, SourceRectangleIsCutOutAndCentred)
 {
     // A 32 x 16 sheet of two 16 x 16 cells: red on the left, green on the right.
