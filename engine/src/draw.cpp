@@ -56,8 +56,9 @@ bool InsideWindow(int x, int y, bool edgeIncluded)
     return x < engineP->width && y < engineP->height;
 }
 
-// One textured quad of half size hw x hh about the origin, then moved, turned and
-// scaled by the model-view matrix. Binds the texture unless it is bound already.
+// One textured quad the size of source, centred on the origin, then scaled, turned
+// and moved to (x, y) by the model-view matrix. Binds the texture unless it is
+// bound already.
 void DrawQuad(Texture* texture, int x, int y, const SourceRect& source, float angle,
               float scale_x, float scale_y)
 {
@@ -132,12 +133,24 @@ SDL_Surface* SurfaceView(SDL_Surface* surface, const SourceRect& r)
 // OpenGL. Quarter turns are exact; other angles go through rotozoom.
 SDL_Surface* Turn(SDL_Surface* surface, float angle)
 {
-    float quarters = angle / 90;
+    float quarters = std::fmod(angle, 360.0f) / 90;
     if (quarters == std::floor(quarters)) {
-        int clockwise = (static_cast<int>(quarters) % 4 + 4) % 4;
+        int clockwise = (static_cast<int>(quarters) + 4) % 4;
         if (SDL_Surface* turned = rotateSurface90Degrees(surface, clockwise)) return turned;
     }
     return rotozoomSurface(surface, -angle, 1, SMOOTHING_OFF);
+}
+
+// The software renderer makes the scaled picture before clipping it to the screen:
+// beyond this side length it would cost too much memory (and overrun SDL's 16-bit
+// coordinates once turned), so such a picture is not drawn.
+const float kLargestScaledSide = 4096;
+
+// Whether scaling a w x h picture gives one that is not empty and not too large.
+bool ScaleIsDrawable(int w, int h, float scale_x, float scale_y)
+{
+    float sw = std::fabs(w * scale_x), sh = std::fabs(h * scale_y);
+    return sw > 0 && sh > 0 && sw <= kLargestScaledSide && sh <= kLargestScaledSide;
 }
 
 // Scales the part of surface inside source about its own centre, then turns it, as
@@ -145,8 +158,9 @@ SDL_Surface* Turn(SDL_Surface* surface, float angle)
 void BlitTransformed(SDL_Surface* surface, int x, int y, SourceRect source, float angle,
                      float scale_x, float scale_y)
 {
-    if (scale_x == 0 || scale_y == 0) return;  // no area, as in OpenGL
-    if (!ClipToSurface(surface, source)) return;
+    if (!std::isfinite(angle) || !ClipToSurface(surface, source)) return;
+    // A zero scale leaves no area, as in OpenGL; NaN fails the test too.
+    if (!ScaleIsDrawable(source.w, source.h, scale_x, scale_y)) return;
     SDL_Surface* picture;
     {
         SurfaceLock lock(surface);

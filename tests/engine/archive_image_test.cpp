@@ -134,6 +134,7 @@ TEST(ArchiveImageAcrossRenderers, TextureFromAnArchiveSurvivesSwitchesBothWays)
 
     for (Renderer next : {Renderer::OpenGL, Renderer::Software, Renderer::OpenGL}) {
         ASSERT_TRUE(engine.ChangeRenderer(next));
+        KeepLibrariesLoaded();  // the OpenGL window is closed again
         ASSERT_TRUE(t->IsOk());
         EXPECT_EQ(t->surface != nullptr, next == Renderer::Software);
         EXPECT_EQ(t->gl_texture != 0, next == Renderer::OpenGL);

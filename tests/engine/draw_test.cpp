@@ -65,6 +65,31 @@ TEST_P(DrawInEachRenderer, WholeImageIsCentredOnThePoint)
     delete box;
 }
 
+// Images keep their alpha channel: transparent pixels leave what lies beneath, half
+// transparent ones blend with it.
+TEST_P(DrawInEachRenderer, ImagesBlendByTheirAlpha)
+{
+    WriteSolidPng("under.png", 8, 8, kRed);
+    RgbaImage over(8, 8);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) over.Set(x, y, 0, 0, 255, x < 4 ? 0 : 128);
+    ASSERT_TRUE(WritePng("over.png", over));
+    Engine engine;
+    OpenWindow(engine, GetParam());
+    Texture* under = LoadIMG("under.png", "");
+    Texture* top = LoadIMG("over.png", "");
+    Blit(under, 100, 100, 0, 1, 1);
+    Blit(top, 100, 100, 0, 1, 1);
+
+    EXPECT_EQ(ScreenPixel(97, 100), kRed) << "transparent";
+    Rgb half = ScreenPixel(102, 100);
+    EXPECT_NEAR(half.r, 127, 3) << "half transparent";
+    EXPECT_EQ(half.g, 0);
+    EXPECT_NEAR(half.b, 128, 3);
+    delete under;
+    delete top;
+}
+
 TEST_P(DrawInEachRenderer, SourceRectangleIsCutOutAndCentred)
 {
     // A 32 x 16 sheet of two 16 x 16 cells: red on the left, green on the right.
@@ -391,4 +416,27 @@ TEST(DrawPixels, ReadAndWriteAtTheBoundsOfEachDepth)
     }
     EXPECT_EQ(GetPixelSoftware(nullptr, 0, 0), 0u);
     PutPixelSoftware(nullptr, 0, 0, 1);
+}
+
+// Turns and scales from a careless caller: nothing crashes, and the software
+// renderer refuses a picture too large to make rather than exhausting memory.
+TEST_P(DrawInEachRenderer, ExtremeTurnsAndScalesAreSurvived)
+{
+    WriteSolidPng("box.png", 16, 16, kRed);
+    Engine engine;
+    OpenWindow(engine, GetParam());
+    Texture* box = LoadIMG("box.png", "");
+    const float nan = std::nanf(""), inf = HUGE_VALF;
+    const float transforms[][3] = {{nan, 1, 1}, {inf, 1, 1}, {1e30f, 1, 1}, {-1e30f, 1, 1}, {90, nan, 1},
+                                   {0, inf, 1}, {0, 1e9f, 1e9f}, {45, -1e9f, 2}, {0, 1e-9f, 1e-9f}};
+    for (const auto& t : transforms) {
+        Blit(box, 100, 100, t[0], t[1], t[2]);
+        Blit(box, 100, 100, 0, 0, 16, 16, t[0], t[1], t[2]);
+    }
+    engine.Update();
+    // Still drawing properly afterwards; a turn by whole circles is no turn.
+    Blit(box, 100, 100, 720, 1, 1);
+    EXPECT_EQ(ScreenPixel(92, 92), kRed);
+    EXPECT_TRUE(Black(91, 92));
+    delete box;
 }

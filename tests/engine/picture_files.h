@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <ostream>
 #include <string>
 
 namespace pictures {
@@ -50,5 +51,11 @@ inline void WriteCorruptPng(const std::string& path)
 }
 
 }  // namespace pictures
+
+// Names a renderer in test output.
+inline void PrintTo(Renderer r, std::ostream* out)
+{
+    *out << (r == Renderer::Software ? "Software" : r == Renderer::OpenGL ? "OpenGL" : "Choose");
+}
 
 #endif

@@ -168,6 +168,7 @@ TEST(TextureReload, RendererChangesKeepPointersOrderAndImages)
     const std::vector<Texture*> order = Texture::reload_wsk;
 
     ASSERT_TRUE(engine.ChangeRenderer(Renderer::OpenGL));
+    KeepLibrariesLoaded();
     EXPECT_EQ(Texture::reload_wsk, order);
     for (Texture* t : {red, green}) {
         EXPECT_EQ(t->surface, nullptr) << t->file;
@@ -224,6 +225,7 @@ TEST(TextureGlNames, NamesOfAnEarlierContextAreNeverDeletedInANewOne)
     UseX11Video();
     Engine engine;
     OpenWindow(engine, Renderer::OpenGL);
+    KeepLibrariesLoaded();  // the test opens a second window
     Texture* green = new Texture;  // first in the registry, no image yet
     green->file = "green.png";
     Texture* blue = LoadIMG("blue.png", "");
@@ -247,6 +249,7 @@ TEST(TextureGlNames, EveryTextureIsDrawnWithItsOwnImage)
     UseX11Video();
     Engine engine;
     OpenWindow(engine, Renderer::OpenGL);
+    KeepLibrariesLoaded();  // the test opens a second window
 
     // A texture destroyed after drawing, and another made in its place.
     Texture* red = LoadIMG("red.png", "");

@@ -6,6 +6,9 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <dlfcn.h>
+#include <link.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <ostream>
@@ -22,6 +25,20 @@ void UseX11Video()
 {
     setenv("SDL_VIDEODRIVER", "x11", 1);
     if (!std::getenv("DISPLAY")) FAIL() << "no X display: run the tests with the README's test command";
+}
+
+void KeepLibrariesLoaded()
+{
+    std::vector<std::string> names;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* found) {
+            if (info->dlpi_name && info->dlpi_name[0])
+                static_cast<std::vector<std::string>*>(found)->push_back(info->dlpi_name);
+            return 0;
+        },
+        &names);
+    // The loader's list is walked first and changed afterwards, never both at once.
+    for (const std::string& name : names) dlopen(name.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
 }
 
 std::string ReadFile(const std::string& path)

@@ -17,6 +17,12 @@ void UseDummyVideo();
 // for tests that switch between the renderers. Fails the test when there is none.
 void UseX11Video();
 
+// Keeps every library loaded now (above all Mesa's driver, loaded with the first
+// OpenGL window) loaded until the process ends. SDL_Quit unloads the driver, and
+// LeakSanitizer cannot name, and so cannot suppress, what a driver that is gone
+// left behind. Call it after opening an OpenGL window that a test closes again.
+void KeepLibrariesLoaded();
+
 // The whole content of a file ("" when it cannot be read).
 std::string ReadFile(const std::string& path);
 // The engine's log so far.
