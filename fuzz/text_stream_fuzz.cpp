@@ -2,12 +2,12 @@
 // The input is cut into pieces at 0xFF bytes, each streamed by its own call, on a
 // small grid so that wrapping and scrolling happen often. After every call the
 // engine's counters must agree with the buffer it holds.
+#include "fuzz_check.h"
+
 #include <veltrix/veltrix.h>
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
-#include <cstring>
 #include <string>
 
 namespace {
@@ -16,14 +16,6 @@ Engine& TheEngine()
 {
     static Engine engine;  // writes Log.txt in the working directory once
     return engine;
-}
-
-void Check(bool condition, const char* what)
-{
-    if (!condition) {
-        std::fprintf(stderr, "text stream invariant broken: %s\n", what);
-        std::abort();
-    }
 }
 
 }  // namespace

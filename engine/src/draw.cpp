@@ -6,6 +6,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <cmath>
 
 PointI::PointI(int px, int py) : x(px), y(py) {}
 
@@ -127,23 +128,43 @@ SDL_Surface* SurfaceView(SDL_Surface* surface, const SourceRect& r)
     return view;
 }
 
-// Turns (clockwise on the screen for a positive angle, as in OpenGL) and scales the
-// part of surface inside source, and copies the result centred on (x, y).
-void BlitRotozoomed(SDL_Surface* surface, int x, int y, SourceRect source, float angle,
-                    float scale_x, float scale_y)
+// Turns surface by angle degrees, clockwise on the screen for a positive angle as in
+// OpenGL. Quarter turns are exact; other angles go through rotozoom.
+SDL_Surface* Turn(SDL_Surface* surface, float angle)
+{
+    float quarters = angle / 90;
+    if (quarters == std::floor(quarters)) {
+        int clockwise = (static_cast<int>(quarters) % 4 + 4) % 4;
+        if (SDL_Surface* turned = rotateSurface90Degrees(surface, clockwise)) return turned;
+    }
+    return rotozoomSurface(surface, -angle, 1, SMOOTHING_OFF);
+}
+
+// Scales the part of surface inside source about its own centre, then turns it, as
+// the OpenGL renderer's matrices do, and copies the result centred on (x, y).
+void BlitTransformed(SDL_Surface* surface, int x, int y, SourceRect source, float angle,
+                     float scale_x, float scale_y)
 {
     if (scale_x == 0 || scale_y == 0) return;  // no area, as in OpenGL
     if (!ClipToSurface(surface, source)) return;
-    SurfaceLock lock(surface);
-    SDL_Surface* view = SurfaceView(surface, source);
-    if (!view) return;
-    SDL_Surface* turned = rotozoomSurfaceXY(view, -angle, scale_x, scale_y, SMOOTHING_OFF);
-    SDL_FreeSurface(view);
-    if (!turned) return;
-    SDL_Rect destination = {static_cast<Sint16>(x - turned->w / 2),
-                            static_cast<Sint16>(y - turned->h / 2), 0, 0};
-    SDL_UpperBlit(turned, nullptr, engineP->screen, &destination);
-    SDL_FreeSurface(turned);
+    SDL_Surface* picture;
+    {
+        SurfaceLock lock(surface);
+        SDL_Surface* view = SurfaceView(surface, source);
+        if (!view) return;
+        picture = zoomSurface(view, scale_x, scale_y, SMOOTHING_OFF);
+        SDL_FreeSurface(view);
+    }
+    if (picture && angle != 0) {
+        SDL_Surface* turned = Turn(picture, angle);
+        SDL_FreeSurface(picture);
+        picture = turned;
+    }
+    if (!picture) return;
+    SDL_Rect destination = {static_cast<Sint16>(x - picture->w / 2),
+                            static_cast<Sint16>(y - picture->h / 2), 0, 0};
+    SDL_UpperBlit(picture, nullptr, engineP->screen, &destination);
+    SDL_FreeSurface(picture);
 }
 
 }  // namespace
@@ -167,7 +188,7 @@ void BlitSoftware(SDL_Surface* surface, int x, int y, int src_x, int src_y, int 
     bool part = src_w != 0 && src_h != 0;
     SourceRect source = part ? SourceRect{src_x, src_y, src_w, src_h} : SourceRect{0, 0, surface->w, surface->h};
     if (angle != 0 || scale_x != 1 || scale_y != 1) {
-        BlitRotozoomed(surface, x, y, source, angle, scale_x, scale_y);
+        BlitTransformed(surface, x, y, source, angle, scale_x, scale_y);
         return;
     }
     // The fast path: SDL clips against both surfaces and blends by the source's alpha.

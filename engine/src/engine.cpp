@@ -64,6 +64,11 @@ void Engine::ClearClass()
 bool Engine::Init(int w, int h, int depth, unsigned int videoFlags, Renderer r)
 {
     if (initialised) Quit();
+    if (r == Renderer::Choose) {
+        std::optional<Renderer> chosen = RunRendererChooser(*this);
+        if (!chosen) return false;
+        r = *chosen;
+    }
     std::printf("  Engine init: %dx%d@%d %s\n", w, h, depth, RendererName(r));
     if (SDL_Init(SDL_INIT_EVERYTHING) < 0) {
         std::printf("Error init SDL: %s!\n", SDL_GetError());
@@ -125,6 +130,8 @@ bool Engine::ChangeRenderer(Renderer r)
     font = nullptr;
     Quit();
     if (!Init(width, height, bpp, flags, r)) return false;
+    // Text mode loads the font again for the new renderer; the buffer carries over.
+    if (mode == 0) return TextMode(fontFile, glyphWidth, glyphHeight);
     return VideoMode(videoWidth, videoHeight);
 }
 

@@ -51,6 +51,7 @@ void CountFrame()
 
 bool Engine::Update()
 {
+    if (mode == 0) ShowText(text, 0, textY, 0.0f, 1.0f, 1.0f);
     Blit(cursor, mouse.x, mouse.y, 0, 1, 1);
 
     if (renderer == Renderer::Software) {

@@ -4,6 +4,8 @@
 
 #include <veltrix/veltrix.h>
 
+#include <optional>
+
 //----------------------------------------------------------------------------------
 // OpenGL contexts and texture names (texture.cpp)
 //----------------------------------------------------------------------------------
@@ -33,5 +35,14 @@ bool DecodeSoftwareImage(Texture* texture, const void* bytes, int count);
 // current context; sets gl_texture, width and height. False, texture untouched, when
 // the bytes do not decode or the texture cannot be made.
 bool DecodeOpenGLImage(Texture* texture, const void* bytes, int count);
+
+//----------------------------------------------------------------------------------
+// Renderer chooser (chooser.cpp)
+//----------------------------------------------------------------------------------
+
+// Opens the chooser's small software window on `engine` and waits until the user
+// presses O (OpenGL) or S (Software) or closes it (Software). Leaves the engine
+// reset, with SDL still started. Nothing when the chooser's window cannot be opened.
+std::optional<Renderer> RunRendererChooser(Engine& engine);
 
 #endif

@@ -2,6 +2,8 @@
 // wrapping and scrolling, and the drawing of the buffer as glyph cells.
 #include "internal.h"
 
+#include <GL/gl.h>
+
 #include <cstdio>
 
 Color::Color(int red, int green, int blue) : r(red & 0xFF), g(green & 0xFF), b(blue & 0xFF) {}
@@ -12,6 +14,28 @@ void Engine::ClearText()
     textY = 0;
     column = 0;
     lines = 0;
+}
+
+bool Engine::TextMode(std::string file, int gw, int gh)
+{
+    mode = 0;  // even when the font fails: the application is told by the result
+    if (!OpenFont(file, gw, gh)) return false;
+    videoWidth = width;
+    videoHeight = height;
+    // Text is laid out in window pixels, so the projection maps them one to one.
+    if (renderer == Renderer::OpenGL) return SetOpenGL(width, height);
+    return true;
+}
+
+bool Engine::OpenFont(std::string file, int gw, int gh)
+{
+    fontFile = file;
+    delete font;  // a font loaded earlier would otherwise stay alive and registered
+    font = LoadIMG(file, "");
+    if (!font->IsOk()) return false;
+    glyphWidth = gw;
+    glyphHeight = gh;
+    return true;
 }
 
 bool Engine::SetFontColor(Color color)
@@ -140,4 +164,50 @@ Engine& operator<<(Engine& engine, Color c)
 {
     engine.SetFontColor(c);
     return engine;
+}
+
+//----------------------------------------------------------------------------------
+// Drawing
+//----------------------------------------------------------------------------------
+
+namespace {
+
+// The font cell of a character: its code minus 32, as a signed byte. Codes 32 to 159
+// give cells 0 to 127; the others give negative cells, whose source rectangles lie
+// off the font image and so draw nothing (or whatever the image repeats to).
+int GlyphCell(char c)
+{
+    return static_cast<signed char>(static_cast<unsigned char>(c) - 32);
+}
+
+}  // namespace
+
+// Walks the text once, one Blit of a font cell per byte; the layout was done when it
+// was streamed. Without a usable font (none loaded, or the last load failed) nothing
+// is drawn.
+void Engine::ShowText(std::string s, int x, int y, float angle, float scale_x, float scale_y)
+{
+    if (!font || !font->IsOk() || glyphWidth <= 0 || glyphHeight <= 0) return;
+    const int perRow = font->width / glyphWidth;
+    if (perRow == 0) return;  // the font image is narrower than one cell
+
+    const int lineStartX = x + glyphWidth / 2;  // glyphs are placed by their centres
+    int cx = lineStartX;
+    int cy = y + glyphHeight / 2;
+    const bool gl = renderer == Renderer::OpenGL;
+    if (gl) glColor3ub(fontColor.r, fontColor.g, fontColor.b);
+
+    for (size_t i = 0; i < s.size() && s[i] != '\0'; ++i) {
+        if (s[i] == '\n') {
+            cx = lineStartX;
+            cy = static_cast<int>(cy + glyphHeight * scale_y);
+            continue;
+        }
+        int cell = GlyphCell(s[i]);
+        Blit(font, cx, cy, (cell % perRow) * glyphWidth, (cell / perRow) * glyphHeight, glyphWidth,
+             glyphHeight, angle, scale_x, scale_y);
+        cx = static_cast<int>(cx + glyphWidth * scale_x);
+    }
+
+    if (gl) glColor3ub(255, 255, 255);  // later images are drawn untinted
 }

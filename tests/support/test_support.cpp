@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 #include <GL/gl.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -85,6 +88,30 @@ Rgb ScreenPixel(int x, int y)
 {
     if (engineP->renderer == Renderer::OpenGL) return GlPixel(x, y, engineP->height);
     return SoftwarePixel(engineP->screen, x, y);
+}
+
+Rgb WindowPixel(int x, int y)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWMInfo(&info) != 1) return {-1, -1, -1};
+    info.info.x11.lock_func();
+    Display* display = info.info.x11.display;
+    XSync(display, False);  // everything presented so far has reached the server
+    XImage* image = XGetImage(display, info.info.x11.window, x, y, 1, 1, AllPlanes, ZPixmap);
+    Rgb colour = {-1, -1, -1};
+    if (image) {
+        unsigned long pixel = XGetPixel(image, 0, 0);
+        auto channel = [pixel](unsigned long mask) {
+            int shift = 0;
+            while (mask && !(mask & 1)) mask >>= 1, ++shift;
+            return mask ? static_cast<int>((pixel >> shift & mask) * 255 / mask) : 0;
+        };
+        colour = {channel(image->red_mask), channel(image->green_mask), channel(image->blue_mask)};
+        XDestroyImage(image);
+    }
+    info.info.x11.unlock_func();
+    return colour;
 }
 
 }  // namespace testing_support

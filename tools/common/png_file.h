@@ -1,4 +1,4 @@
-// Writing RGBA pictures as PNG files, for the asset generator and the tests.
+// Writing and reading RGBA pictures as PNG files, for the asset generator and the tests.
 #ifndef VELTRIX_TOOLS_PNG_FILE_H
 #define VELTRIX_TOOLS_PNG_FILE_H
 
@@ -18,6 +18,7 @@ struct RgbaImage {
 
     // The four bytes of pixel (x, y).
     std::uint8_t* At(int x, int y) { return &pixels[(static_cast<size_t>(y) * width + x) * 4]; }
+    const std::uint8_t* At(int x, int y) const { return &pixels[(static_cast<size_t>(y) * width + x) * 4]; }
     void Set(int x, int y, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a = 255)
     {
         std::uint8_t* p = At(x, y);
@@ -30,5 +31,8 @@ struct RgbaImage {
 
 // Writes the picture as an 8-bit RGBA PNG. False (and no file left) on failure.
 bool WritePng(const std::string& path, const RgbaImage& image);
+
+// Reads a PNG file of any colour type as 8-bit RGBA. False when it cannot be read.
+bool ReadPng(const std::string& path, RgbaImage& image);
 
 #endif

@@ -1,0 +1,184 @@
+// One full game turn (rules, the board streamed as text, background and glyphs drawn,
+// the frame presented) per renderer, against the floor of the same background and the
+// same glyph cells drawn with bare SDL blits (software) or bare immediate-mode GL quads
+// (OpenGL) and presented the same way. Figures: CPU time of a turn without a frame
+// limit, and CPU use at the game's 25 FPS. Run on an X display (./run bench starts Xvfb).
+#include "bench_support.h"
+#include "game_loop.h"
+#include "game_state.h"
+#include "level_reader.h"
+
+#include <GL/gl.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace {
+
+constexpr int kTurns = 300;
+constexpr double kLimitedSeconds = 3.0;
+constexpr int kCell = 16;
+
+// CPU microseconds per call of frame, over kTurns calls.
+double CpuMicrosPerFrame(const std::function<void()>& frame)
+{
+    frame();
+    double start = bench::ProcessCpuSeconds();
+    for (int i = 0; i < kTurns; ++i) frame();
+    return (bench::ProcessCpuSeconds() - start) / kTurns * 1e6;
+}
+
+// Share of a core used while frame runs for kLimitedSeconds, in percent.
+double CpuPercent(const std::function<void()>& frame)
+{
+    frame();
+    double cpu = bench::ProcessCpuSeconds(), wall = bench::WallSeconds();
+    while (bench::WallSeconds() - wall < kLimitedSeconds) frame();
+    return 100 * (bench::ProcessCpuSeconds() - cpu) / (bench::WallSeconds() - wall);
+}
+
+// Calls fn(cell, x, y) for every glyph cell of the text as the engine lays it out.
+template <typename Fn>
+void ForEachGlyph(const std::string& text, int perRow, Fn fn)
+{
+    int x = 0, y = 0;
+    for (char c : text) {
+        if (c == '\n') {
+            x = 0;
+            y += kCell;
+            continue;
+        }
+        int k = static_cast<signed char>(c) - 32;
+        if (k >= 0) fn(k % perRow, k / perRow, x, y);
+        x += kCell;
+    }
+}
+
+// The floor's presentation: present, clear, wait for the frame limit, poll one event.
+void PresentBare(Renderer renderer, int fps)
+{
+    static Uint32 frameEnd = 0;
+    if (renderer == Renderer::Software) {
+        SDL_Surface* screen = SDL_GetVideoSurface();
+        SDL_Flip(screen);
+        SDL_FillRect(screen, nullptr, 0);
+    } else {
+        SDL_GL_SwapBuffers();
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    if (fps > 0) {
+        int wait = 1000 / fps - static_cast<int>(SDL_GetTicks() - frameEnd);
+        if (wait > 0) SDL_Delay(wait);
+    }
+    frameEnd = SDL_GetTicks();
+    SDL_Event event;
+    SDL_PollEvent(&event);
+}
+
+// The same background and glyphs with bare SDL blits.
+void BareSoftwareFrame(Texture* background, const std::string& text, int fps)
+{
+    SDL_Surface* screen = SDL_GetVideoSurface();
+    SDL_BlitSurface(background->surface, nullptr, screen, nullptr);
+    SDL_Surface* font = engine.font->surface;
+    ForEachGlyph(text, font->w / kCell, [&](int col, int row, int x, int y) {
+        SDL_Rect source = {static_cast<Sint16>(col * kCell), static_cast<Sint16>(row * kCell), kCell, kCell};
+        SDL_Rect target = {static_cast<Sint16>(x), static_cast<Sint16>(y), 0, 0};
+        SDL_BlitSurface(font, &source, screen, &target);
+    });
+    PresentBare(Renderer::Software, fps);
+}
+
+void Quad(float x, float y, float w, float h, float u0, float v0, float u1, float v1)
+{
+    glTexCoord2f(u0, v0), glVertex2f(x, y);
+    glTexCoord2f(u1, v0), glVertex2f(x + w, y);
+    glTexCoord2f(u1, v1), glVertex2f(x + w, y + h);
+    glTexCoord2f(u0, v1), glVertex2f(x, y + h);
+}
+
+// The same background and glyphs as bare immediate-mode quads, blended.
+void BareGlFrame(Texture* background, const std::string& text, int fps)
+{
+    glEnable(GL_TEXTURE_2D);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glBindTexture(GL_TEXTURE_2D, background->gl_texture);
+    glBegin(GL_QUADS);
+    Quad(0, 0, 640, 480, 0, 0, 1, 1);
+    glEnd();
+    Texture* font = engine.font;
+    const float du = static_cast<float>(kCell) / font->width, dv = static_cast<float>(kCell) / font->height;
+    glBindTexture(GL_TEXTURE_2D, font->gl_texture);
+    ForEachGlyph(text, font->width / kCell, [&](int col, int row, int x, int y) {
+        glBegin(GL_QUADS);
+        Quad(x, y, kCell, kCell, col * du, row * dv, (col + 1) * du, (row + 1) * dv);
+        glEnd();
+    });
+    PresentBare(Renderer::OpenGL, fps);
+}
+
+// A fresh game on the busiest shipped level.
+void StartLevel()
+{
+    game = GameState();
+    std::string name = "lvl";
+    LoadLevel(name, 1);
+}
+
+void Report(Renderer renderer, const char* name, Texture* background)
+{
+    StartLevel();
+    auto turn = [&] {
+        PlayTurn(background);
+        engine.Update();
+    };
+    engine.SetFPSLimit(0);
+    const double turnMicros = CpuMicrosPerFrame(turn);
+    const std::string text = engine.text;  // the board of the last turn
+    auto bare = [&](int fps) {
+        if (renderer == Renderer::Software) BareSoftwareFrame(background, text, fps);
+        else BareGlFrame(background, text, fps);
+    };
+    const double floorMicros = CpuMicrosPerFrame([&] { bare(0); });
+
+    engine.SetFPSLimit(25);
+    StartLevel();
+    const double turnPercent = CpuPercent(turn);
+    const double floorPercent = CpuPercent([&] { bare(25); });
+
+    std::fprintf(stderr,
+                 "%-8s full turn (no limit): %.0f us CPU; floor %.0f us; ratio %.2f (targets: under 2000 us "
+                 "in software, ratio <= 1.2)\n"
+                 "%-8s at 25 FPS: game %.2f%% of a core; floor %.2f%%; ratio %.2f (target <= 1.2)\n",
+                 name, turnMicros, floorMicros, turnMicros / floorMicros, name, turnPercent, floorPercent,
+                 turnPercent / floorPercent);
+}
+
+}  // namespace
+
+int main()
+{
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    for (const char* file : {"font.png", "tlo.png"})
+        std::filesystem::copy_file(std::string(KRUMMBOLT_STAGE_DIR) + "/" + file, file,
+                                   std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(std::string(KRUMMBOLT_STAGE_DIR) + "/lvl8.txt", "lvl1.txt",
+                               std::filesystem::copy_options::overwrite_existing);
+
+    if (!engine.Init(640, 480, 32, SDL_DOUBLEBUF, Renderer::Software) || !engine.TextMode("font.png", 16, 16)) {
+        std::fprintf(stderr, "no window or font\n");
+        return 1;
+    }
+    Texture* background = LoadIMG("tlo.png", "");
+    Report(Renderer::Software, "Software", background);
+    if (!engine.ChangeRenderer(Renderer::OpenGL)) {
+        std::fprintf(stderr, "no OpenGL window\n");
+        return 1;
+    }
+    Report(Renderer::OpenGL, "OpenGL", background);
+    return 0;
+}

@@ -1,0 +1,259 @@
+// The real krummbolt program under X: start-up failures, the screens that wait for a
+// key, a bomb, the quit key and closing the window, checked by exit code, log and
+// screenshots compared with pictures composed from the font's cells.
+#include "game_harness.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+using namespace e2e;
+
+namespace {
+
+// A cell of a composed screen differs from the screenshot by at most this much on
+// average per channel; a wrong glyph in a cell differs by far more.
+constexpr double kSameCell = 6.0;
+// Generous bounds for a program that answers within a frame or two.
+constexpr double kPrompt = 3.0;
+
+// A test board: floor everywhere, walls round a corridor in rows 0 to 2, and the cells
+// given, in level-file characters.
+struct Fixture {
+    std::vector<std::string> rows = std::vector<std::string>(16, std::string(32, '0'));
+    int startX = 1, startY = 1;
+
+    Fixture& Put(int x, int y, char c)
+    {
+        rows[y][x] = c;
+        return *this;
+    }
+    void Write(const std::string& name) const
+    {
+        WriteLevel(name, rows, std::string{static_cast<char>('0' + startX), static_cast<char>('0' + startY)});
+    }
+    // The board as it is drawn, with the player at (px, py) and changes over it.
+    std::vector<std::string> Drawn(int px, int py, const std::map<std::pair<int, int>, char>& changes = {}) const
+    {
+        static const std::map<char, char> glyphs = {{'0', ' '}, {'2', ']'}, {'5', 'R'}, {'6', 'S'},
+                                                    {'7', 'T'}, {'8', 'U'}, {'9', 'V'}, {':', 'a'}, {';', '`'}};
+        std::vector<std::string> drawn = rows;
+        for (std::string& row : drawn)
+            for (char& c : row) c = glyphs.at(c);
+        drawn[py][px] = '\\';
+        for (const auto& [cell, glyph] : changes) drawn[cell.second][cell.first] = glyph;
+        return drawn;
+    }
+};
+
+// Row 1 is a corridor closed by walls: (1, 1) is the start, what lies to its right
+// is put by the test.
+Fixture Corridor()
+{
+    Fixture f;
+    for (int x = 0; x < 32; ++x) f.Put(x, 0, '5').Put(x, 2, '5');
+    f.Put(0, 1, '5').Put(31, 1, '5');
+    return f;
+}
+
+// Where the screenshot and the composed picture differ most, rows first..last of the
+// text grid; the two pictures are kept for a look when the test fails.
+double Mismatch(const RgbaImage& shot, const RgbaImage& expected, const std::string& name, int firstRow = 0,
+                int lastRow = 29)
+{
+    Keep(shot, name + "_screen.png");
+    Keep(expected, name + "_expected.png");
+    const double worst = WorstCellDifference(shot, expected, firstRow, lastRow);
+    std::fprintf(stderr, "%s: worst cell differs by %.1f\n", name.c_str(), worst);
+    return worst;
+}
+
+std::string GameOverWords() { return "\n\t" + Label("GAME") + " " + Label("OVER"); }
+
+TEST(GameStartUp, FailsWithItsExitCodeWhenAPictureIsMissing)
+{
+    struct Case {
+        bool font, background;
+        int exitCode;
+        const char* logged;
+    };
+    for (const Case& c : {Case{false, true, 1, "font.png"}, Case{true, false, 2, "tlo.png"}}) {
+        SCOPED_TRACE(c.logged);
+        std::remove("font.png");
+        std::remove("tlo.png");
+        if (c.font) StageFont();
+        if (c.background) StageBackground();
+        Corridor().Write("lvl1.txt");
+        Game game;
+        EXPECT_EQ(game.WaitForExit(20), c.exitCode);
+        EXPECT_NE(testing_support::ReadLog().find(c.logged), std::string::npos) << testing_support::ReadLog();
+    }
+}
+
+TEST(GameScreens, WithoutLevelOneTheReadersLineStandsOverGameOver)
+{
+    StageFont();
+    StageBackground();
+    Game game;
+    ASSERT_TRUE(game.WaitForWindow());
+    Game::Pause(0.5);
+    EXPECT_LT(Mismatch(game.Screenshot(), ComposeScreen("Wczytanie: lvl1.txt\n" + GameOverWords()), "no_level"),
+              kSameCell);
+    EXPECT_EQ(game.WaitForExit(0.5), -1) << "the game-over screen waits for a key";
+    game.Type("space");
+    EXPECT_EQ(game.WaitForExit(kPrompt), 0);
+    EXPECT_NE(testing_support::ReadLog().find("Engine shutdown!"), std::string::npos);
+}
+
+TEST(GameScreens, TheExitLeadsToTheNextLevelScreenThenGameOverAfterTheLastLevel)
+{
+    StageFont();
+    StageBackground();
+    Fixture level = Corridor();
+    level.Put(3, 1, '9');
+    level.Write("lvl1.txt");
+    Game game;
+    ASSERT_TRUE(game.WaitForWindow());
+    Game::Pause(0.3);
+    EXPECT_LT(Mismatch(game.Screenshot(), ComposeScreen(BoardText(level.Drawn(1, 1), 3, 0)), "level_start"), kSameCell);
+
+    game.Type("Right Right");  // one step, then into the exit
+    Game::Pause(0.3);
+    // The words follow the last board; after the first frame the wait shows them on
+    // the cleared screen.
+    const std::string board = BoardText(level.Drawn(2, 1), 3, 0);
+    EXPECT_LT(Mismatch(game.Screenshot(), ComposeScreen(board + Label("NASTEPNY") + Label("POZIOM"), false),
+                       "next_level"),
+              kSameCell);
+
+    game.Type("space");  // no lvl2.txt: game over, the finished level still drawn
+    Game::Pause(0.3);
+    EXPECT_LT(Mismatch(game.Screenshot(), ComposeScreen(board + GameOverWords()), "last_level_over"), kSameCell);
+    game.Type("space");
+    EXPECT_EQ(game.WaitForExit(kPrompt), 0);
+}
+
+TEST(GamePlay, ABombLaidAndWalkedAwayFromBreaksTheCrateNextToIt)
+{
+    StageFont();
+    StageBackground();
+    Fixture level = Corridor();
+    level.startX = 3;
+    level.Put(4, 1, '6');
+    level.Write("lvl1.txt");
+    Game game;
+    ASSERT_TRUE(game.WaitForWindow());
+    game.Type("space Left Left");  // the bomb at (3, 1), the player two squares away
+    Game::Pause(0.2);
+    const RgbaImage fused = game.Screenshot();
+    Game::Pause(2.5);  // the fuse is one second; the board stays still after the burst
+    const RgbaImage burst = game.Screenshot();
+
+    // The fuse blinks between two pictures; either is fine before the burst.
+    double beforeBurst = 1e9;
+    for (char bomb : {'^', '_'})
+        beforeBurst = std::min(beforeBurst, Mismatch(fused, ComposeScreen(BoardText(level.Drawn(1, 1, {{{3, 1}, bomb}}), 3, 0)),
+                                                     std::string("fused_") + (bomb == '^' ? "a" : "b"), 0, 3));
+    EXPECT_LT(beforeBurst, kSameCell);
+    // The crate is gone (one crate in 25 leaves a pick-up), one point scored, no life lost.
+    double afterBurst = 1e9;
+    for (char left : {' ', 'a', '`'})
+        afterBurst = std::min(afterBurst, Mismatch(burst, ComposeScreen(BoardText(level.Drawn(1, 1, {{{4, 1}, left}}), 3, 1)),
+                                                   std::string("burst_") + (left == ' ' ? "floor" : "pickup")));
+    EXPECT_LT(afterBurst, kSameCell);
+    game.Type("q space");
+    EXPECT_EQ(game.WaitForExit(kPrompt), 0);
+}
+
+TEST(GamePlay, QuitBurstsThePlayersSquareInOneMoreFrameThenGameOver)
+{
+    StageFont();
+    StageBackground();
+    Fixture level = Corridor();
+    level.Write("lvl1.txt");
+    Game game;
+    ASSERT_TRUE(game.WaitForWindow());
+    game.Type("Right q");
+    Game::Pause(0.3);
+    // Burst centre on the player's square, an arm end on each side (the walls above and
+    // below stop theirs), lives at -1 so no life icon.
+    const auto drawn = level.Drawn(2, 1, {{{2, 1}, 'H'}, {{1, 1}, 'K'}, {{3, 1}, 'L'}});
+    EXPECT_LT(Mismatch(game.Screenshot(), ComposeScreen(BoardText(drawn, 0, 0) + GameOverWords()), "quit"), kSameCell);
+    game.Type("space");
+    EXPECT_EQ(game.WaitForExit(kPrompt), 0);
+}
+
+// The shipped level 2 (crates among pillars, no enemies), read and drawn by the real
+// program; its frame with a fresh bomb is the README's screenshot.
+TEST(GamePlay, AShippedLevelIsDrawnAsItsFileSays)
+{
+    StageFont();
+    StageBackground();
+    std::filesystem::copy_file(std::string(KRUMMBOLT_STAGE_DIR) + "/lvl2.txt", "lvl1.txt");
+    std::ifstream file("lvl1.txt");
+    Fixture level;
+    for (std::string& row : level.rows) std::getline(file, row);
+    std::string start;
+    std::getline(file, start);
+    level.startX = start[0] - '0';
+    level.startY = start[1] - '0';
+
+    Game game;
+    ASSERT_TRUE(game.WaitForWindow());
+    Game::Pause(0.3);
+    EXPECT_LT(Mismatch(game.Screenshot(), ComposeScreen(BoardText(level.Drawn(level.startX, level.startY), 3, 0)),
+                       "shipped_level"),
+              kSameCell);
+    game.Type("space Up Up");
+    Keep(game.Screenshot(), "game_frame.png");
+    game.Type("q space");
+    EXPECT_EQ(game.WaitForExit(kPrompt), 0);
+}
+
+// Mines on all four sides of the player burst together in their first cycle and take
+// four lives at once: the death screen follows.
+Fixture MineTrap()
+{
+    Fixture f;
+    f.startX = 5;
+    f.startY = 5;
+    f.Put(4, 5, '4').Put(6, 5, '4').Put(5, 4, '4').Put(5, 6, '4');
+    return f;
+}
+
+TEST(GameScreens, ClosingTheWindowDuringAnyWaitEndsTheProgramPromptly)
+{
+    struct Case {
+        const char* wait;
+        Fixture level;
+        const char* keys;   // what brings the game to the wait
+        double settle;      // seconds for the wait to begin
+        std::string word;   // the label the wait shows
+    };
+    Fixture exitNextDoor = Corridor();
+    exitNextDoor.Put(2, 1, '9');
+    const std::vector<Case> cases = {
+        {"game over", Corridor(), "q", 0.5, "OVER"},
+        {"next level", exitNextDoor, "Right", 0.5, "POZIOM"},
+        {"death", MineTrap(), "", 2.5, "ZGINALES"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.wait);
+        StageFont();
+        StageBackground();
+        c.level.Write("lvl1.txt");
+        Game game;
+        ASSERT_TRUE(game.WaitForWindow());
+        if (*c.keys) game.Type(c.keys);
+        Game::Pause(c.settle);
+        EXPECT_EQ(game.WaitForExit(0.3), -1) << "the wait goes on until a key or a close";
+        game.PressAltF4();
+        EXPECT_EQ(game.WaitForExit(kPrompt), 0);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,170 @@
+// The game's built pictures and the tool that builds them: font.png meets the glyph
+// layout the game draws with, and make_assets refuses malformed sources.
+#include "png_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kCell = 16;
+
+RgbaImage BuiltPicture(const std::string& name)
+{
+    RgbaImage image;
+    EXPECT_TRUE(ReadPng(std::string(KRUMMBOLT_STAGE_DIR) + "/" + name, image)) << name;
+    return image;
+}
+
+int Alpha(const RgbaImage& font, int glyph, int x, int y)
+{
+    const int perRow = font.width / kCell;
+    return font.At((glyph % perRow) * kCell + x, (glyph / perRow) * kCell + y)[3];
+}
+
+bool Blank(const RgbaImage& font, int glyph)
+{
+    for (int y = 0; y < kCell; ++y)
+        for (int x = 0; x < kCell; ++x)
+            if (Alpha(font, glyph, x, y)) return false;
+    return true;
+}
+
+// The pixels of a glyph, for telling glyphs apart.
+std::vector<std::uint8_t> Pixels(const RgbaImage& font, int glyph)
+{
+    const int perRow = font.width / kCell;
+    std::vector<std::uint8_t> pixels;
+    for (int y = 0; y < kCell; ++y) {
+        const std::uint8_t* row = font.At((glyph % perRow) * kCell, (glyph / perRow) * kCell + y);
+        pixels.insert(pixels.end(), row, row + kCell * 4);
+    }
+    return pixels;
+}
+
+// Glyphs the game draws: letters, minus, digits and the board pieces.
+std::vector<int> DrawnGlyphs()
+{
+    std::vector<int> glyphs;
+    for (int g = 1; g <= 27; ++g) glyphs.push_back(g);
+    for (int g = 30; g <= 47; ++g) glyphs.push_back(g);
+    for (int g : {50, 51, 52, 53, 54, 60, 61, 62, 63, 64, 65, 69}) glyphs.push_back(g);
+    return glyphs;
+}
+
+TEST(BuiltFont, HoldsADistinctPictureAtEveryGlyphTheGameDraws)
+{
+    const RgbaImage font = BuiltPicture("font.png");
+    ASSERT_EQ(font.width % kCell, 0);
+    ASSERT_GE((font.width / kCell) * (font.height / kCell), 128) << "codes 32 to 159 select cells inside the image";
+    std::set<std::vector<std::uint8_t>> seen;
+    for (int glyph : DrawnGlyphs()) {
+        EXPECT_FALSE(Blank(font, glyph)) << "glyph " << glyph;
+        EXPECT_TRUE(seen.insert(Pixels(font, glyph)).second) << "glyph " << glyph << " repeats another";
+    }
+}
+
+TEST(BuiltFont, DrawsNothingForTheSpaceAndOutsideTheImage)
+{
+    const RgbaImage font = BuiltPicture("font.png");
+    EXPECT_TRUE(Blank(font, 0));
+    // Renderers that clamp a source rectangle outside the image repeat its edge.
+    for (int x = 0; x < font.width; ++x) {
+        EXPECT_EQ(font.At(x, 0)[3], 0) << x;
+        EXPECT_EQ(font.At(x, font.height - 1)[3], 0) << x;
+    }
+    for (int y = 0; y < font.height; ++y) {
+        EXPECT_EQ(font.At(0, y)[3], 0) << y;
+        EXPECT_EQ(font.At(font.width - 1, y)[3], 0) << y;
+    }
+}
+
+TEST(BuiltFont, FlamePiecesJoinIntoACross)
+{
+    const RgbaImage font = BuiltPicture("font.png");
+    // Whether the middle of each edge (left, right, top, bottom) of a glyph is drawn.
+    auto edges = [&](int glyph) {
+        return std::vector<bool>{Alpha(font, glyph, 0, 8) != 0, Alpha(font, glyph, kCell - 1, 8) != 0,
+                                 Alpha(font, glyph, 8, 0) != 0, Alpha(font, glyph, 8, kCell - 1) != 0};
+    };
+    struct Case {
+        int glyph;
+        const char* piece;
+        std::vector<bool> joins;  // left, right, top, bottom
+    };
+    for (const Case& c : {Case{40, "centre", {true, true, true, true}},
+                          Case{41, "horizontal middle", {true, true, false, false}},
+                          Case{42, "vertical middle", {false, false, true, true}},
+                          Case{43, "end of a left arm", {false, true, false, false}},
+                          Case{44, "end of a right arm", {true, false, false, false}},
+                          Case{45, "end of a downward arm", {false, false, true, false}},
+                          Case{46, "end of an upward arm", {false, false, false, true}}}) {
+        EXPECT_EQ(edges(c.glyph), c.joins) << c.piece;
+    }
+}
+
+TEST(BuiltBackground, CoversTheWindow)
+{
+    const RgbaImage background = BuiltPicture("tlo.png");
+    EXPECT_EQ(background.width, 640);
+    EXPECT_EQ(background.height, 480);
+    for (int y = 0; y < background.height; y += 7)
+        for (int x = 0; x < background.width; x += 7) ASSERT_EQ(background.At(x, y)[3], 255) << x << "," << y;
+}
+
+// Runs make_assets on sources written into the current folder; its exit code.
+int MakeAssets(const std::string& font, const std::string& background)
+{
+    std::ofstream("font.txt") << font;
+    std::ofstream("tlo.txt") << background;
+    return std::system((std::string(MAKE_ASSETS) + " . . 2>make_assets.err").c_str());
+}
+
+std::string Errors()
+{
+    std::ifstream in("make_assets.err");
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(MakeAssets, RefusesMalformedSourcesAndWritesNoPicture)
+{
+    const std::string header = "size 32 32\ncell 16 16\ncolour . 00000000\ncolour k 000000\n";
+    const std::string blankRow(16, '.');
+    std::string glyph3;
+    for (int y = 0; y < 16; ++y) glyph3 += (y == 8 ? std::string("....kkkk........") : blankRow) + "\n";
+    const std::string goodFont = header + "glyph 3 a dash\n" + glyph3;
+    struct Case {
+        const char* fault;
+        std::string font, background, message;
+    };
+    const std::vector<Case> cases = {
+        {"short row", header + "glyph 3 x\n" + blankRow.substr(1) + "\n", "size 8 8\n", "line 6"},
+        {"unknown colour", header + "glyph 3 x\n" + "z" + blankRow.substr(1) + "\n", "size 8 8\n", "not in the palette"},
+        {"glyph outside", header + "glyph 4 x\n", "size 8 8\n", "outside the image"},
+        {"cut-off glyph", header + "glyph 3 x\n" + blankRow + "\n", "size 8 8\n", "only 1 rows"},
+        {"drawn border", header + "glyph 1 x\n" + std::string(16, 'k') + "\n" + glyph3.substr(17), "size 8 8\n", "edge"},
+        {"unknown command", goodFont, "size 8 8\nsplash 1 1 1 1 ffffff\n", "unknown command"},
+        {"stamp outside font", goodFont, "size 8 8\nglyph 0 0 1 9\n", "outside the font"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        std::remove("font.png");
+        std::remove("tlo.png");
+        EXPECT_NE(MakeAssets(c.font, c.background), 0);
+        EXPECT_NE(Errors().find(c.message), std::string::npos) << Errors();
+        EXPECT_FALSE(std::ifstream("font.png").good());
+        EXPECT_FALSE(std::ifstream("tlo.png").good());
+    }
+    EXPECT_EQ(MakeAssets(goodFont, "size 8 8\nfill 0 0 8 8 336699\nglyph 0 0 1 3\n"), 0) << Errors();
+    RgbaImage font;
+    ASSERT_TRUE(ReadPng("font.png", font));
+    EXPECT_EQ(font.At(16 + 4, 16 + 8)[3], 255) << "glyph 3: second column, second row of cells";
+}
+
+}  // namespace
