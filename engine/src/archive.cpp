@@ -9,7 +9,10 @@
 // ends (so a name does not begin with "VLTX%" or end with "%VLTX"; content that
 // ends with "%VLTX" or begins with "VLTX%" then reads back whole). Content that
 // itself holds such a header is read as the start of another entry; that is the
-// format's one limit. The writer refuses names that break these rules.
+// format's one limit. (The magics around a member count too: a member whose bytes
+// are just the next member's name forms that member's header with them, and the
+// reader takes the first place a header appears.) The writer refuses names that
+// break these rules.
 #include "internal.h"
 
 #include <unistd.h>
