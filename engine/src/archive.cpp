@@ -10,7 +10,7 @@
 // ends with "%VLTX" or begins with "VLTX%" then reads back whole). Content that
 // itself holds such a header is read as the start of another entry; that is the
 // format's one limit. (The magics around a member count too: a member whose bytes
-// are just the next member's name forms that member's header with them, and the
+// are just a later member's name forms that member's header with them, and the
 // reader takes the first place a header appears.) The writer refuses names that
 // break these rules.
 #include "internal.h"

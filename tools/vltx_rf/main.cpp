@@ -33,7 +33,7 @@ const char* const kHelp =
     "another entry. Such a header is \"%VLTX%\", 1 to 4095 bytes without NUL, then\n"
     "\"%VLTX%\"; the second magic may be the next entry's own, so a member that holds\n"
     "\"%VLTX%\" followed by text up to its end is cut short once another member follows.\n"
-    "The magics around a member count too: a member whose bytes are exactly the next\n"
+    "The magics around a member count too: a member whose bytes are exactly a later\n"
     "member's name hides that member from the reader, which takes the first place its\n"
     "header appears.\n"
     "Images hold NUL bytes everywhere and are safe in practice.\n"
