@@ -1,7 +1,8 @@
 // RF archives: finding and reading the last of 20 members in an archive of about
 // 5 MB, with the reader's per-byte log going nowhere, into the engine's unbuffered
 // "Log.txt", and into a buffered one, beside a plain read of the same file and a
-// walk of its entries. Figures go to standard error; standard output is the log.
+// walk of its entries (also of a member made of nothing but magics). Figures go to
+// standard error; standard output is the log.
 #include "bench_support.h"
 
 #include <veltrix/veltrix.h>
@@ -78,6 +79,23 @@ void LoadMember(const std::string& name, const std::string& expected)
     delete[] bytes;
 }
 
+// The worst content for finding a member's end: "%VLTX%" over and over, every
+// one a candidate header that must be turned down (two magics with no name).
+void WalkDenseMember()
+{
+    static bool built = false;
+    if (!built) {
+        std::string dense;
+        while (dense.size() < 5000000) dense += "%VLTX%";
+        std::FILE* f = std::fopen("dense.bin", "wb");
+        std::fwrite(dense.data(), 1, dense.size(), f);
+        std::fclose(f);
+        built = SaveToRF("dense.bin", "dense.rf", true);
+    }
+    std::vector<RFEntry> entries;
+    if (!ListRF("dense.rf", entries) || entries.size() != 1) std::fprintf(stderr, "dense walk wrong!\n");
+}
+
 long FileBytes(const char* path)
 {
     std::FILE* f = std::fopen(path, "rb");
@@ -103,6 +121,8 @@ int main()
     std::vector<RFEntry> entries;
     Report("ListRF: walking all entries (no log)", Measure(20, [&] { ListRF(kArchive, entries); }));
 
+    Report("ListRF: a 5 MB member that is nothing but magics", Measure(5, WalkDenseMember));
+
     std::freopen("/dev/null", "w", stdout);
     std::setvbuf(stdout, nullptr, _IOFBF, 1 << 16);
     Report("LoadFromRF, log lines discarded (/dev/null)", Measure(5, [&] { LoadMember(name, content); }));
@@ -120,6 +140,6 @@ int main()
                      logBytes / 3.0 / 1e6);
     }
     // Leave no hundreds of megabytes of log behind in the benchmark's folder.
-    std::system("rm -rf gfx bench.rf Log.txt");
+    std::system("rm -rf gfx bench.rf dense.bin dense.rf Log.txt");
     return 0;
 }

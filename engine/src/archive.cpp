@@ -9,13 +9,18 @@
 // ends (so a name does not begin with "VLTX%" or end with "%VLTX"; content that
 // ends with "%VLTX" or begins with "VLTX%" then reads back whole). Content that
 // itself holds such a header is read as the start of another entry; that is the
-// format's one limit. The writer refuses names that break these rules.
+// format's one limit. (The magics around a member count too: a member whose bytes
+// are just a later member's name forms that member's header with them, and the
+// reader takes the first place a header appears.) The writer refuses names that
+// break these rules.
 #include "internal.h"
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -49,8 +54,10 @@ Header HeaderAt(const std::string& data, size_t at, bool complete, size_t* closi
     if (data.compare(at + kMagic.size() - 1, kMagic.size(), kMagic) == 0) return Header::No;
     size_t name = at + kMagic.size();
     size_t close = data.find(kMagic, name);
-    size_t nul = data.find('\0', name);
-    if (nul < close) return Header::No;
+    // Only the bytes that could still be the name are searched for a NUL, so the
+    // search of a block stays linear however many magics it holds.
+    size_t nameEnd = std::min({close, data.size(), name + kMaxNameLength + 1});
+    if (std::memchr(data.data() + name, '\0', nameEnd - name)) return Header::No;
     if (close != std::string::npos) {
         if (close == name || close - name > kMaxNameLength) return Header::No;
         *closing = close;

@@ -224,6 +224,12 @@ TEST_F(Archive, ContentHoldingAWholeHeaderReadsAsAnotherEntry)
     WriteFile("x.rf", Entry("a", "before" + Entry("inner", "rest")));
     EXPECT_EQ(Load("a", "x.rf"), "before");
     EXPECT_EQ(Load("inner", "x.rf"), "rest");
+
+    // The magics around a member count too: a member whose bytes are just a later
+    // member's name makes, with them, the first place that member's header appears.
+    WriteFile("y.rf", Entry("a", "b") + Entry("b", "x"));
+    EXPECT_EQ(Load("a", "y.rf"), "b");
+    EXPECT_EQ(Load("b", "y.rf"), "b%VLTX%x");
 }
 
 TEST_F(Archive, ListWalksEveryEntry)

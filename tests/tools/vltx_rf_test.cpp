@@ -143,6 +143,18 @@ TEST_F(VltxRf, FailuresExplainThemselvesAndTouchNothing)
     }
 }
 
+// The list walks entries, but extract gives what the engine's reader finds: where
+// the two part (the format's limit), the tool says so.
+TEST_F(VltxRf, ExtractWarnsWhereTheReaderFindsAHeaderEarlier)
+{
+    WriteFile("y.rf", Entry("a", "b") + Entry("b", "x"));
+    EXPECT_EQ(Tool("list y.rf").out, "           1  a\n           1  b\n");
+    ToolRun extract = Tool("extract y.rf b");
+    EXPECT_EQ(extract.status, 0);
+    EXPECT_NE(extract.err.find("warning: the reader finds b's header earlier in y.rf"), std::string::npos);
+    EXPECT_EQ(ReadFile("b"), "b%VLTX%x");
+}
+
 TEST_F(VltxRf, HelpDocumentsTheFormatAndItsLimit)
 {
     ToolRun help = Tool("help");

@@ -33,6 +33,9 @@ const char* const kHelp =
     "another entry. Such a header is \"%VLTX%\", 1 to 4095 bytes without NUL, then\n"
     "\"%VLTX%\"; the second magic may be the next entry's own, so a member that holds\n"
     "\"%VLTX%\" followed by text up to its end is cut short once another member follows.\n"
+    "The magics around a member count too: a member whose bytes are exactly a later\n"
+    "member's name hides that member from the reader, which takes the first place its\n"
+    "header appears.\n"
     "Images hold NUL bytes everywhere and are safe in practice.\n"
     "\n"
     "Exit status: 0 done, 1 a file, archive or member is missing or cannot be written,\n"
@@ -92,11 +95,12 @@ bool Entries(const std::string& archive, std::vector<RFEntry>& entries)
     return ListRF(archive, entries);
 }
 
-bool Holds(const std::vector<RFEntry>& entries, const std::string& name)
+// The first entry called name, or null.
+const RFEntry* Find(const std::vector<RFEntry>& entries, const std::string& name)
 {
     for (const RFEntry& entry : entries)
-        if (entry.name == name) return true;
-    return false;
+        if (entry.name == name) return &entry;
+    return nullptr;
 }
 
 int Add(std::vector<std::string> args)
@@ -120,7 +124,7 @@ int Add(std::vector<std::string> args)
     for (size_t i = 1; i < rest.size(); ++i) {
         const std::string& file = rest[i];
         bool create = fresh && i == 1;
-        if (!create && Holds(entries, file)) {
+        if (!create && Find(entries, file)) {
             std::fprintf(stderr, "vltx-rf: warning: %s already holds %s; the first one is read\n",
                          archive.c_str(), file.c_str());
         }
@@ -171,11 +175,18 @@ int Extract(const std::vector<std::string>& args)
     if (!fs::exists(archive, error)) return Fail(archive + ": no such file");
     std::vector<RFEntry> entries;
     if (!ListRF(archive, entries)) return Fail(archive + ": not an RF archive, or unreadable");
-    if (!Holds(entries, member)) return Fail(archive + " holds no member " + member);
+    const RFEntry* entry = Find(entries, member);
+    if (!entry) return Fail(archive + " holds no member " + member);
     if (SameFile(target, archive)) return Fail(target + ": is the archive itself; not overwriting it");
 
     int count = 0;
     char* bytes = LoadFromRF(member, archive, count);  // null for an empty member
+    if (count != entry->size) {
+        std::fprintf(stderr,
+                     "vltx-rf: warning: the reader finds %s's header earlier in %s than its entry "
+                     "(the format's limit, see help); writing the %d bytes it reads there\n",
+                     member.c_str(), archive.c_str(), count);
+    }
     bool ok = WriteOut(target, bytes ? bytes : "", static_cast<size_t>(count));
     delete[] bytes;
     return ok ? kDone : Fail(target + ": could not be written");
