@@ -6,10 +6,11 @@ namespace {
 
 constexpr char kZero = '0';
 
-int ParseStart(char c, int limit)
+// Line i of the file, or an empty line when the file ends before it.
+const std::string& LineOrEmpty(const std::vector<std::string>& lines, int i)
 {
-    int value = KindOfLevelChar(c);
-    return value >= 0 && value < limit ? value : -1;
+    static const std::string kNoLine;
+    return i < static_cast<int>(lines.size()) ? lines[i] : kNoLine;
 }
 
 std::string Plural(size_t n, const char* word)
@@ -44,14 +45,15 @@ Level ParseLevel(const std::vector<std::string>& lines)
 {
     Level level;
     for (int y = 0; y < kBoardHeight; ++y) {
-        const std::string row = y < static_cast<int>(lines.size()) ? lines[y] : "";
+        const std::string& row = LineOrEmpty(lines, y);
         for (int x = 0; x < kBoardWidth; ++x)
             level.kinds[x][y] = x < static_cast<int>(row.size()) ? KindOfLevelChar(row[x]) : kPaddingKind;
     }
-    const std::string start = kStartLine < static_cast<int>(lines.size()) ? lines[kStartLine] : "";
-    level.startX = start.size() >= 2 ? ParseStart(start[0], kBoardWidth) : -1;
-    level.startY = start.size() >= 2 ? ParseStart(start[1], kBoardHeight) : -1;
-    if (level.startX < 0 || level.startY < 0) level.startX = level.startY = 0;
+    const std::string& start = LineOrEmpty(lines, kStartLine);
+    const int x = start.size() >= 2 ? KindOfLevelChar(start[0]) : -1;
+    const int y = start.size() >= 2 ? KindOfLevelChar(start[1]) : -1;
+    level.startX = OnBoard(x, y) ? x : 0;
+    level.startY = OnBoard(x, y) ? y : 0;
     return level;
 }
 

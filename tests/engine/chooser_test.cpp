@@ -10,6 +10,7 @@
 //   taken one per chooser frame, in order.
 // - While: ChooserWatch waits in a thread until the log shows the chooser's window
 //   open, then pushes its event (SDL_PushEvent is safe from any thread).
+#include "picture_files.h"
 #include "test_support.h"
 
 #include <GL/gl.h>
@@ -26,11 +27,11 @@ using namespace testing_support;
 
 namespace {
 
-const char* kChooserOpenLines =
+const std::string kChooserWindowLines =
     "  Engine init: 252x64@8 Software\n"
     "Init SDL OK\n"
-    "Creating SOFTWARE window OK\n"
-    "Reloading 0 textures!\n";
+    "Creating SOFTWARE window OK\n";
+const std::string kChooserOpenLines = kChooserWindowLines + "Reloading 0 textures!\n";
 
 std::string WindowCaption()
 {
@@ -56,6 +57,8 @@ int CountOf(const std::string& text, const std::string& part)
 
 // Watches the log from its own thread. Once the chooser's window is open it notes
 // the window's caption, waits `delay` and runs `push` (a key press or a close).
+// Should the window not open within 30 s it pushes all the same, so that a broken
+// chooser fails the test instead of hanging it.
 class ChooserWatch {
 public:
     ChooserWatch(std::function<void()> push, std::chrono::milliseconds delay = {})
@@ -70,6 +73,7 @@ public:
     // Waits for the thread: call after the chooser has returned.
     void Finish() { thread_.join(); }
 
+    bool opened = false;
     std::string captionSeen;
     std::chrono::steady_clock::time_point openedAt;
 
@@ -78,12 +82,12 @@ private:
     {
         using namespace std::chrono;
         const steady_clock::time_point giveUp = steady_clock::now() + seconds(30);
-        while (ReadLog().find(kChooserOpenLines) == std::string::npos) {
-            if (steady_clock::now() > giveUp) return;
-            std::this_thread::sleep_for(milliseconds(5));
+        while (!opened && steady_clock::now() < giveUp) {
+            opened = ReadLog().find(kChooserWindowLines) != std::string::npos;
+            if (!opened) std::this_thread::sleep_for(milliseconds(5));
         }
         openedAt = steady_clock::now();
-        captionSeen = WindowCaption();
+        if (opened) captionSeen = WindowCaption();
         std::this_thread::sleep_for(delay);
         push();
     }
@@ -108,7 +112,7 @@ TEST(Chooser, LogOfAChooserStartWithAnIgnoredKey)
     EXPECT_EQ(engine.screen->w, 320);
     EXPECT_EQ(engine.screen->h, 240);
     // Frame 1 takes the x: it only adds a line; frame 2 takes the s and chooses.
-    EXPECT_EQ(ReadLog(), std::string("Veltrix v1.0a\n\n") + kChooserOpenLines +
+    EXPECT_EQ(ReadLog(), "Veltrix v1.0a\n\n" + kChooserOpenLines +
                              "LOOP!1 LOOP!2 LOOP!3\n"
                              "LOOP!1 LOOP!2 Engine shutdown!\n\n"
                              "Engine shutdown!\n\n"
@@ -134,7 +138,7 @@ TEST(Chooser, ClosingItOpensSoftwareAndTheApplicationRunsOn)
     for (int frame = 0; frame < 3; ++frame) EXPECT_TRUE(engine.Update()) << "frame " << frame;
     // The closing frame ends the loop before it logs anything; only the final
     // teardown's shutdown line follows.
-    EXPECT_EQ(ReadLog(), std::string("Veltrix v1.0a\n\n") + kChooserOpenLines +
+    EXPECT_EQ(ReadLog(), "Veltrix v1.0a\n\n" + kChooserOpenLines +
                              "Engine shutdown!\n\n"
                              "  Engine init: 320x240@32 Software\n"
                              "Init SDL OK\n"
@@ -151,6 +155,7 @@ TEST(Chooser, WithoutAKeyItAsksOnOneLinePerFrameAtMostEvery16ms)
     ASSERT_TRUE(engine.Init(64, 64, 32, 0, Renderer::Choose));
     const auto returnedAt = std::chrono::steady_clock::now();
     watch.Finish();
+    ASSERT_TRUE(watch.opened);
 
     EXPECT_EQ(engine.renderer, Renderer::Software);
     const std::string log = ReadLog();
@@ -172,6 +177,7 @@ TEST(Chooser, CaptionShowsOnTheChooserOnly)
 
     ASSERT_TRUE(engine.Init(64, 64, 32, 0, Renderer::Choose));
     watch.Finish();
+    ASSERT_TRUE(watch.opened);
 
     EXPECT_EQ(watch.captionSeen, "Mine");
     EXPECT_EQ(WindowCaption(), "Veltrix v1.0a");
@@ -272,10 +278,14 @@ TEST_P(ChooserChange, ResetsTheEngineAndGoesOnInVideoMode)
     engine.SetCaption("Mine");
     engine.SetFPSLimit(25);
     ASSERT_TRUE(engine.VideoMode(0, 0));
+    pictures::WriteSolidPng("red.png", 4, 4, pictures::kRed);
+    Texture* image = LoadIMG("red.png", "");
+    ASSERT_TRUE(image->IsOk());
     ChooserWatch watch([c] { PushKey(c.sym, c.unicode); });
 
     EXPECT_EQ(engine.ChangeRenderer(Renderer::Choose), c.result);
     watch.Finish();
+    ASSERT_TRUE(watch.opened);
 
     EXPECT_EQ(engine.renderer, c.expected);
     EXPECT_TRUE(engine.initialised) << "the real window is open either way";
@@ -287,7 +297,15 @@ TEST_P(ChooserChange, ResetsTheEngineAndGoesOnInVideoMode)
         EXPECT_EQ(engine.videoWidth, 320) << "software video mode takes the window size";
         EXPECT_EQ(engine.videoHeight, 240);
     }
+    // The application's texture lives on through the chooser, made for the choice.
+    EXPECT_TRUE(image->IsOk());
+    if (c.expected == Renderer::OpenGL)
+        EXPECT_NE(image->gl_texture, 0u);
+    else
+        EXPECT_NE(image->surface, nullptr);
+    EXPECT_EQ(CountOf(ReadLog(), "Reloading 1 textures!\n"), 2) << "the chooser's and the real window's";
     EXPECT_TRUE(engine.Update());
+    delete image;
 }
 
 INSTANTIATE_TEST_SUITE_P(SoftwareOrOpenGL, ChooserChange,

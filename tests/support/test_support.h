@@ -43,7 +43,11 @@ Rgb GlPixel(int x, int y, int windowHeight);
 // after drawing and before Engine::Update, which presents and clears.
 Rgb ScreenPixel(int x, int y);
 // Pixel (x, y) of the engine's window as the X server shows it: the frame that the
-// last Engine::Update presented, in either renderer. Needs UseX11Video.
+// last Engine::Update presented, or one cleared for the next frame: SDL and Mesa hand
+// the server a shared buffer that Update may clear before the server copies it, so
+// look for a colour over several frames. Needs UseX11Video. Windows of tests that
+// run at the same time share the X screen and cover each other at its top-left
+// corner: open a small window elsewhere (SDL_VIDEO_WINDOW_POS).
 Rgb WindowPixel(int x, int y);
 
 }  // namespace testing_support
