@@ -161,6 +161,7 @@ TEST(GamePlay, ABombLaidAndWalkedAwayFromBreaksTheCrateNextToIt)
     level.Write("lvl1.txt");
     Game game;
     ASSERT_TRUE(game.WaitForWindow());
+    const double laid = game.Age();
     game.Type("space Left Left");  // the bomb at (3, 1), the player two squares away
 
     // The fuse blinks between two pictures; either will do before the burst.
@@ -171,6 +172,9 @@ TEST(GamePlay, ABombLaidAndWalkedAwayFromBreaksTheCrateNextToIt)
     std::vector<RgbaImage> burst;
     for (char left : {' ', 'a', '`'}) burst.push_back(ComposeScreen(BoardText(level.Drawn(1, 1, {{{4, 1}, left}}), 3, 1)));
     EXPECT_LT(ScreenMismatch(game, burst, "burst"), kSameCell);
+    const double fuse = game.Age() - laid;
+    EXPECT_GT(fuse, 0.6) << "the fuse burns for 25 frames at 25 a second";
+    EXPECT_LT(fuse, 4.0);
     game.Type("q space");
     EXPECT_EQ(game.WaitForExit(kPrompt), 0);
 }
