@@ -60,16 +60,36 @@ Fixture Corridor()
     return f;
 }
 
-// Where the screenshot and the composed picture differ most, rows first..last of the
-// text grid; the two pictures are kept for a look when the test fails.
-double Mismatch(const RgbaImage& shot, const RgbaImage& expected, const std::string& name, int firstRow = 0,
-                int lastRow = 29)
+// Takes screenshots until one matches any of the expected pictures in rows
+// first..last of the text grid, or until the program has had seconds to get there
+// (a loaded machine may draw a frame late). Returns how much the last screenshot's
+// worst cell differs from the nearest expected picture; the screenshot and that
+// picture are kept for a look when the test fails.
+double ScreenMismatch(Game& game, const std::vector<RgbaImage>& expected, const std::string& name, int firstRow = 0,
+                      int lastRow = 29, double seconds = 5)
 {
-    Keep(shot, name + "_screen.png");
-    Keep(expected, name + "_expected.png");
-    const double worst = WorstCellDifference(shot, expected, firstRow, lastRow);
-    std::fprintf(stderr, "%s: worst cell differs by %.1f\n", name.c_str(), worst);
-    return worst;
+    const double deadline = game.Age() + seconds;
+    for (;;) {
+        const RgbaImage shot = game.Screenshot();
+        double best = 1e9;
+        size_t nearest = 0;
+        for (size_t i = 0; i < expected.size(); ++i) {
+            const double worst = WorstCellDifference(shot, expected[i], firstRow, lastRow);
+            if (worst < best) best = worst, nearest = i;
+        }
+        if (best < kSameCell || game.Age() > deadline) {
+            Keep(shot, name + "_screen.png");
+            Keep(expected[nearest], name + "_expected.png");
+            std::fprintf(stderr, "%s: worst cell differs by %.1f\n", name.c_str(), best);
+            return best;
+        }
+        Game::Pause(0.05);
+    }
+}
+
+double ScreenMismatch(Game& game, const RgbaImage& expected, const std::string& name)
+{
+    return ScreenMismatch(game, std::vector<RgbaImage>{expected}, name);
 }
 
 std::string GameOverWords() { return "\n\t" + Label("GAME") + " " + Label("OVER"); }
@@ -100,9 +120,7 @@ TEST(GameScreens, WithoutLevelOneTheReadersLineStandsOverGameOver)
     StageBackground();
     Game game;
     ASSERT_TRUE(game.WaitForWindow());
-    Game::Pause(0.5);
-    EXPECT_LT(Mismatch(game.Screenshot(), ComposeScreen("Wczytanie: lvl1.txt\n" + GameOverWords()), "no_level"),
-              kSameCell);
+    EXPECT_LT(ScreenMismatch(game, ComposeScreen("Wczytanie: lvl1.txt\n" + GameOverWords()), "no_level"), kSameCell);
     EXPECT_EQ(game.WaitForExit(0.5), -1) << "the game-over screen waits for a key";
     game.Type("space");
     EXPECT_EQ(game.WaitForExit(kPrompt), 0);
@@ -118,21 +136,17 @@ TEST(GameScreens, TheExitLeadsToTheNextLevelScreenThenGameOverAfterTheLastLevel)
     level.Write("lvl1.txt");
     Game game;
     ASSERT_TRUE(game.WaitForWindow());
-    Game::Pause(0.3);
-    EXPECT_LT(Mismatch(game.Screenshot(), ComposeScreen(BoardText(level.Drawn(1, 1), 3, 0)), "level_start"), kSameCell);
+    EXPECT_LT(ScreenMismatch(game, ComposeScreen(BoardText(level.Drawn(1, 1), 3, 0)), "level_start"), kSameCell);
 
     game.Type("Right Right");  // one step, then into the exit
-    Game::Pause(0.3);
     // The words follow the last board; after the first frame the wait shows them on
     // the cleared screen.
     const std::string board = BoardText(level.Drawn(2, 1), 3, 0);
-    EXPECT_LT(Mismatch(game.Screenshot(), ComposeScreen(board + Label("NASTEPNY") + Label("POZIOM"), false),
-                       "next_level"),
+    EXPECT_LT(ScreenMismatch(game, ComposeScreen(board + Label("NASTEPNY") + Label("POZIOM"), false), "next_level"),
               kSameCell);
 
     game.Type("space");  // no lvl2.txt: game over, the finished level still drawn
-    Game::Pause(0.3);
-    EXPECT_LT(Mismatch(game.Screenshot(), ComposeScreen(board + GameOverWords()), "last_level_over"), kSameCell);
+    EXPECT_LT(ScreenMismatch(game, ComposeScreen(board + GameOverWords()), "last_level_over"), kSameCell);
     game.Type("space");
     EXPECT_EQ(game.WaitForExit(kPrompt), 0);
 }
@@ -147,24 +161,20 @@ TEST(GamePlay, ABombLaidAndWalkedAwayFromBreaksTheCrateNextToIt)
     level.Write("lvl1.txt");
     Game game;
     ASSERT_TRUE(game.WaitForWindow());
+    const double laid = game.Age();
     game.Type("space Left Left");  // the bomb at (3, 1), the player two squares away
-    Game::Pause(0.2);
-    const RgbaImage fused = game.Screenshot();
-    Game::Pause(2.5);  // the fuse is one second; the board stays still after the burst
-    const RgbaImage burst = game.Screenshot();
 
-    // The fuse blinks between two pictures; either is fine before the burst.
-    double beforeBurst = 1e9;
-    for (char bomb : {'^', '_'})
-        beforeBurst = std::min(beforeBurst, Mismatch(fused, ComposeScreen(BoardText(level.Drawn(1, 1, {{{3, 1}, bomb}}), 3, 0)),
-                                                     std::string("fused_") + (bomb == '^' ? "a" : "b"), 0, 3));
-    EXPECT_LT(beforeBurst, kSameCell);
+    // The fuse blinks between two pictures; either will do before the burst.
+    std::vector<RgbaImage> fused;
+    for (char bomb : {'^', '_'}) fused.push_back(ComposeScreen(BoardText(level.Drawn(1, 1, {{{3, 1}, bomb}}), 3, 0)));
+    EXPECT_LT(ScreenMismatch(game, fused, "fused", 0, 3, 0.8), kSameCell);
     // The crate is gone (one crate in 25 leaves a pick-up), one point scored, no life lost.
-    double afterBurst = 1e9;
-    for (char left : {' ', 'a', '`'})
-        afterBurst = std::min(afterBurst, Mismatch(burst, ComposeScreen(BoardText(level.Drawn(1, 1, {{{4, 1}, left}}), 3, 1)),
-                                                   std::string("burst_") + (left == ' ' ? "floor" : "pickup")));
-    EXPECT_LT(afterBurst, kSameCell);
+    std::vector<RgbaImage> burst;
+    for (char left : {' ', 'a', '`'}) burst.push_back(ComposeScreen(BoardText(level.Drawn(1, 1, {{{4, 1}, left}}), 3, 1)));
+    EXPECT_LT(ScreenMismatch(game, burst, "burst"), kSameCell);
+    const double fuse = game.Age() - laid;
+    EXPECT_GT(fuse, 0.6) << "the fuse burns for 25 frames at 25 a second";
+    EXPECT_LT(fuse, 4.0);
     game.Type("q space");
     EXPECT_EQ(game.WaitForExit(kPrompt), 0);
 }
@@ -182,7 +192,7 @@ TEST(GamePlay, QuitBurstsThePlayersSquareInOneMoreFrameThenGameOver)
     // Burst centre on the player's square, an arm end on each side (the walls above and
     // below stop theirs), lives at -1 so no life icon.
     const auto drawn = level.Drawn(2, 1, {{{2, 1}, 'H'}, {{1, 1}, 'K'}, {{3, 1}, 'L'}});
-    EXPECT_LT(Mismatch(game.Screenshot(), ComposeScreen(BoardText(drawn, 0, 0) + GameOverWords()), "quit"), kSameCell);
+    EXPECT_LT(ScreenMismatch(game, ComposeScreen(BoardText(drawn, 0, 0) + GameOverWords()), "quit"), kSameCell);
     game.Type("space");
     EXPECT_EQ(game.WaitForExit(kPrompt), 0);
 }
@@ -204,9 +214,8 @@ TEST(GamePlay, AShippedLevelIsDrawnAsItsFileSays)
 
     Game game;
     ASSERT_TRUE(game.WaitForWindow());
-    Game::Pause(0.3);
-    EXPECT_LT(Mismatch(game.Screenshot(), ComposeScreen(BoardText(level.Drawn(level.startX, level.startY), 3, 0)),
-                       "shipped_level"),
+    EXPECT_LT(ScreenMismatch(game, ComposeScreen(BoardText(level.Drawn(level.startX, level.startY), 3, 0)),
+                             "shipped_level"),
               kSameCell);
     game.Type("space Up Up");
     Keep(game.Screenshot(), "game_frame.png");
@@ -230,16 +239,15 @@ TEST(GameScreens, ClosingTheWindowDuringAnyWaitEndsTheProgramPromptly)
     struct Case {
         const char* wait;
         Fixture level;
-        const char* keys;   // what brings the game to the wait
-        double settle;      // seconds for the wait to begin
-        std::string word;   // the label the wait shows
+        const char* keys;       // what brings the game to the wait
+        std::string words;  // what follows the board's status line during the wait
     };
     Fixture exitNextDoor = Corridor();
     exitNextDoor.Put(2, 1, '9');
     const std::vector<Case> cases = {
-        {"game over", Corridor(), "q", 0.5, "OVER"},
-        {"next level", exitNextDoor, "Right", 0.5, "POZIOM"},
-        {"death", MineTrap(), "", 2.5, "ZGINALES"},
+        {"game over", Corridor(), "q", GameOverWords()},
+        {"next level", exitNextDoor, "Right", Label("NASTEPNY") + Label("POZIOM")},
+        {"death", MineTrap(), "", Label("ZGINALES")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.wait);
@@ -249,7 +257,9 @@ TEST(GameScreens, ClosingTheWindowDuringAnyWaitEndsTheProgramPromptly)
         Game game;
         ASSERT_TRUE(game.WaitForWindow());
         if (*c.keys) game.Type(c.keys);
-        Game::Pause(c.settle);
+        // The words stand in lines 20 and 21, over the background or the cleared screen.
+        const std::string words = std::string(20, '\n') + c.words;
+        EXPECT_LT(ScreenMismatch(game, {ComposeScreen(words), ComposeScreen(words, false)}, "wait", 20, 21, 8), kSameCell);
         EXPECT_EQ(game.WaitForExit(0.3), -1) << "the wait goes on until a key or a close";
         game.PressAltF4();
         EXPECT_EQ(game.WaitForExit(kPrompt), 0);
