@@ -1,22 +1,23 @@
 #!/bin/sh
 # Installs the engine into a temporary prefix and builds a small program against
 # it twice: once through find_package(Veltrix), once through pkg-config.
-# Usage: consumer_test.sh BUILD_DIR SOURCE_DIR   (run in a fresh temporary folder)
+# Usage: consumer_test.sh BUILD_DIR SOURCE_DIR [CXXFLAGS]   (in a fresh temporary folder)
 set -eu
 build_dir=$1
 source_dir=$2
+flags=${3:-}
 prefix=$PWD/prefix
 
 cmake --install "$build_dir" --prefix "$prefix" >/dev/null
 
 echo "== find_package(Veltrix)"
-cmake -S "$source_dir" -B with-cmake -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
+cmake -S "$source_dir" -B with-cmake -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_CXX_FLAGS="$flags" >/dev/null
 cmake --build with-cmake >/dev/null
 (mkdir -p run-cmake && cd run-cmake && ../with-cmake/consumer)
 
 echo "== pkg-config veltrix"
 libdir=$(PKG_CONFIG_PATH="$prefix/lib/pkgconfig" pkg-config --variable=libdir veltrix)
-# shellcheck disable=SC2046
-c++ -std=c++17 "$source_dir/main.cpp" -o with-pkg-config \
+# shellcheck disable=SC2046,SC2086
+c++ -std=c++17 $flags "$source_dir/main.cpp" -o with-pkg-config \
     $(PKG_CONFIG_PATH="$prefix/lib/pkgconfig" pkg-config --cflags --libs veltrix) -Wl,-rpath,"$libdir"
 (mkdir -p run-pkg-config && cd run-pkg-config && ../with-pkg-config)
