@@ -103,6 +103,7 @@ void Quad(float x, float y, float w, float h, float u0, float v0, float u1, floa
 // The same background and glyphs as bare immediate-mode quads, blended.
 void BareGlFrame(Texture* background, const std::string& text, int fps)
 {
+    glLoadIdentity();  // in window units, whatever matrix the engine's last draw left
     glEnable(GL_TEXTURE_2D);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

@@ -59,13 +59,29 @@ bool InsideWindow(int x, int y, bool edgeIncluded)
 // One textured quad the size of source, centred on the origin, then scaled, turned
 // and moved to (x, y) by the model-view matrix. Binds the texture unless it is
 // bound already.
+// True while the model-view matrix is known to be the identity, as a plain Blit leaves
+// it. Plain draws then send their corners in window units without touching the
+// matrix, so that a run of glyphs reaches the GL driver as one batch (every matrix
+// change ends a batch).
+bool modelViewIsIdentity = false;
+
 void DrawQuad(Texture* texture, int x, int y, const SourceRect& source, float angle,
               float scale_x, float scale_y)
 {
-    glLoadIdentity();
-    glTranslatef(x, y, 0);
-    glRotatef(angle, 0, 0, 1);
-    glScalef(scale_x, scale_y, 1);
+    // The quad's centre: moved there by the matrix, or by adding it to the corners.
+    float cx = 0, cy = 0;
+    if (angle == 0 && scale_x == 1 && scale_y == 1) {
+        if (!modelViewIsIdentity) glLoadIdentity();
+        modelViewIsIdentity = true;
+        cx = static_cast<float>(x);
+        cy = static_cast<float>(y);
+    } else {
+        glLoadIdentity();
+        glTranslatef(x, y, 0);
+        glRotatef(angle, 0, 0, 1);
+        glScalef(scale_x, scale_y, 1);
+        modelViewIsIdentity = false;
+    }
     if (texture != last_used_texture) {
         glBindTexture(GL_TEXTURE_2D, texture->gl_texture);
         last_used_texture = texture;
@@ -78,13 +94,13 @@ void DrawQuad(Texture* texture, int x, int y, const SourceRect& source, float an
     float t1 = static_cast<float>(source.y + source.h) / texture->height;
     glBegin(GL_QUADS);
     glTexCoord2f(s0, t0);
-    glVertex2f(-hw, -hh);
+    glVertex2f(cx - hw, cy - hh);
     glTexCoord2f(s1, t0);
-    glVertex2f(hw, -hh);
+    glVertex2f(cx + hw, cy - hh);
     glTexCoord2f(s1, t1);
-    glVertex2f(hw, hh);
+    glVertex2f(cx + hw, cy + hh);
     glTexCoord2f(s0, t1);
-    glVertex2f(-hw, hh);
+    glVertex2f(cx - hw, cy + hh);
     glEnd();
 }
 
@@ -182,6 +198,11 @@ void BlitTransformed(SDL_Surface* surface, int x, int y, SourceRect source, floa
 }
 
 }  // namespace
+
+void ForgetModelViewMatrix()
+{
+    modelViewIsIdentity = false;
+}
 
 void Blit(Texture* texture, int x, int y, float angle, float scale_x, float scale_y)
 {

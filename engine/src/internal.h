@@ -37,6 +37,15 @@ bool DecodeSoftwareImage(Texture* texture, const void* bytes, int count);
 bool DecodeOpenGLImage(Texture* texture, const void* bytes, int count);
 
 //----------------------------------------------------------------------------------
+// OpenGL drawing (draw.cpp)
+//----------------------------------------------------------------------------------
+
+// Makes the next OpenGL Blit load the identity model-view matrix again: called when a
+// context is new, when the 2D set-up changes, and at the start of every frame, since
+// the application may have changed the matrix between frames.
+void ForgetModelViewMatrix();
+
+//----------------------------------------------------------------------------------
 // Renderer chooser (chooser.cpp)
 //----------------------------------------------------------------------------------
 

@@ -220,6 +220,10 @@ Texture* LoadIMG(std::string file, std::string archive);
 // Drawing (draw.cpp)
 //----------------------------------------------------------------------------------
 
+// In OpenGL each Blit draws from the identity model-view matrix and leaves it there;
+// code that changes that matrix between two Blits of one frame puts it back
+// (glLoadIdentity) before the next.
+
 // Draws the whole texture centred on (x, y), rotated by angle degrees and scaled.
 void Blit(Texture* texture, int x, int y, float angle, float scale_x, float scale_y);
 // Draws the rectangle (src_x, src_y, src_w, src_h) of the texture centred on (x, y).
