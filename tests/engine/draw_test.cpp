@@ -440,3 +440,28 @@ TEST_P(DrawInEachRenderer, ExtremeTurnsAndScalesAreSurvived)
     EXPECT_TRUE(Black(91, 92));
     delete box;
 }
+
+// Plain draws after a turned and scaled one, and after the application has moved the
+// model-view matrix in an earlier frame, land where they are asked to.
+TEST(DrawOpenGLMatrix, PlainBlitsAfterTurnedOnesAndAfterAMovedMatrix)
+{
+    WriteSolidPng("box.png", 20, 10, kGreen);
+    Engine engine;
+    OpenWindow(engine, Renderer::OpenGL);
+    Texture* box = LoadIMG("box.png", "");
+
+    Blit(box, 300, 300, 90, 2, 2);
+    Blit(box, 100, 100, 0, 1, 1);
+    Blit(box, 200, 100, 0, 1, 1);
+    EXPECT_EQ(ScreenPixel(90, 95), kGreen) << "not turned, not scaled, not moved";
+    EXPECT_TRUE(Black(110, 104));
+    EXPECT_EQ(ScreenPixel(209, 104), kGreen);
+    EXPECT_TRUE(Black(210, 104));
+
+    engine.Update();
+    glTranslatef(50, 50, 0);  // the application's own drawing between frames
+    Blit(box, 100, 100, 0, 1, 1);
+    EXPECT_EQ(ScreenPixel(90, 95), kGreen) << "each frame's first Blit starts from the identity";
+    EXPECT_TRUE(Black(140, 145));
+    delete box;
+}
