@@ -17,21 +17,7 @@ using namespace pictures;
 
 namespace {
 
-bool Contains(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
-}
 
-// Opens a 640 x 480 window in the renderer, in video mode with pixel coordinates.
-void OpenWindow(Engine& engine, Renderer renderer)
-{
-    if (renderer == Renderer::OpenGL)
-        UseX11Video();
-    else
-        UseDummyVideo();
-    ASSERT_TRUE(engine.Init(640, 480, 32, 0, renderer));
-    ASSERT_TRUE(engine.VideoMode(640, 480));
-}
 
 // "pack.rf": a 4 x 4 picture, then an 8 x 8 quarters picture stored as "gfx/q.png",
 // an empty member and bytes that are no image. The plain files are removed, so
@@ -67,9 +53,7 @@ class ArchiveImage : public testing::TestWithParam<Renderer> {};
 
 INSTANTIATE_TEST_SUITE_P(Renderers, ArchiveImage,
                          testing::Values(Renderer::Software, Renderer::OpenGL),
-                         [](const testing::TestParamInfo<Renderer>& info) {
-                             return info.param == Renderer::Software ? "Software" : "OpenGL";
-                         });
+                         RendererName);
 
 }  // namespace
 

@@ -17,16 +17,6 @@ using namespace pictures;
 
 namespace {
 
-// Opens a 640 x 480 window in the renderer, in video mode with pixel coordinates.
-void OpenWindow(Engine& engine, Renderer renderer)
-{
-    if (renderer == Renderer::OpenGL)
-        UseX11Video();
-    else
-        UseDummyVideo();
-    ASSERT_TRUE(engine.Init(640, 480, 32, 0, renderer));
-    ASSERT_TRUE(engine.VideoMode(640, 480));
-}
 
 // Whether pixel (x, y) of the frame being drawn is still black.
 bool Black(int x, int y)
@@ -41,9 +31,7 @@ protected:
 
 INSTANTIATE_TEST_SUITE_P(Renderers, DrawInEachRenderer,
                          testing::Values(Renderer::Software, Renderer::OpenGL),
-                         [](const testing::TestParamInfo<Renderer>& info) {
-                             return info.param == Renderer::Software ? "Software" : "OpenGL";
-                         });
+                         RendererName);
 
 }  // namespace
 

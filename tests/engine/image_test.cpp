@@ -18,27 +18,13 @@ struct Loaded {
     Texture* operator->() const { return texture; }
 };
 
-bool Contains(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
-}
 
-void OpenWindow(Engine& engine, Renderer renderer)
-{
-    if (renderer == Renderer::OpenGL)
-        UseX11Video();
-    else
-        UseDummyVideo();
-    ASSERT_TRUE(engine.Init(640, 480, 32, 0, renderer));
-}
 
 class ImageInEachRenderer : public testing::TestWithParam<Renderer> {};
 
 INSTANTIATE_TEST_SUITE_P(Renderers, ImageInEachRenderer,
                          testing::Values(Renderer::Software, Renderer::OpenGL),
-                         [](const testing::TestParamInfo<Renderer>& info) {
-                             return info.param == Renderer::Software ? "Software" : "OpenGL";
-                         });
+                         RendererName);
 
 }  // namespace
 

@@ -68,11 +68,6 @@ void DrawBuffer(Engine& engine)
     if (engine.renderer == Renderer::OpenGL) glFinish();
 }
 
-std::string RendererName(const testing::TestParamInfo<Renderer>& info)
-{
-    return info.param == Renderer::OpenGL ? "OpenGL" : "Software";
-}
-
 // A 640 x 480 text screen with 16 x 16 glyphs in the renderer under test.
 class TextDrawing : public testing::TestWithParam<Renderer> {
 protected:

@@ -15,17 +15,7 @@ using namespace pictures;
 
 namespace {
 
-bool Contains(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
-}
 
-// Opens a 640 x 480 window in the renderer, in video mode with pixel coordinates.
-void OpenWindow(Engine& engine, Renderer renderer)
-{
-    ASSERT_TRUE(engine.Init(640, 480, 32, 0, renderer));
-    ASSERT_TRUE(engine.VideoMode(640, 480));
-}
 
 // The colour a texture shows when drawn alone at (100, 100) in the current frame.
 Rgb DrawnColour(Texture* texture)

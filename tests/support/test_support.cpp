@@ -41,6 +41,23 @@ void KeepLibrariesLoaded()
     for (const std::string& name : names) dlopen(name.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
 }
 
+void OpenWindow(Engine& engine, Renderer renderer)
+{
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    bool onX = driver && std::string(driver) == "x11";
+    if (renderer == Renderer::OpenGL)
+        UseX11Video();
+    else if (!onX)
+        UseDummyVideo();
+    ASSERT_TRUE(engine.Init(640, 480, 32, 0, renderer));
+    ASSERT_TRUE(engine.VideoMode(640, 480));
+}
+
+std::string RendererName(const testing::TestParamInfo<Renderer>& info)
+{
+    return info.param == Renderer::Software ? "Software" : "OpenGL";
+}
+
 std::string ReadFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);

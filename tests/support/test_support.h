@@ -3,6 +3,7 @@
 #ifndef VELTRIX_TEST_SUPPORT_H
 #define VELTRIX_TEST_SUPPORT_H
 
+#include <gtest/gtest.h>
 #include <veltrix/veltrix.h>
 
 #include <cstdint>
@@ -22,6 +23,19 @@ void UseX11Video();
 // LeakSanitizer cannot name, and so cannot suppress, what a driver that is gone
 // left behind. Call it after opening an OpenGL window that a test closes again.
 void KeepLibrariesLoaded();
+
+// Opens a 640 x 480 window in the renderer, in video mode with pixel coordinates: on
+// X for OpenGL, and for software on the dummy driver unless the test chose X already
+// (as tests that switch renderer do).
+void OpenWindow(Engine& engine, Renderer renderer);
+// Names a renderer in the names of parameterised tests: "Software" or "OpenGL".
+std::string RendererName(const testing::TestParamInfo<Renderer>& info);
+
+// Whether text holds part.
+inline bool Contains(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
 
 // The whole content of a file ("" when it cannot be read).
 std::string ReadFile(const std::string& path);
