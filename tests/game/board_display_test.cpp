@@ -11,17 +11,6 @@ using namespace rules_test;
 
 namespace {
 
-// The text buffer fills without a window once the engine knows its grid: 640 x 480
-// pixels of 16 x 16 glyphs, the game's screen.
-void ResetScreen()
-{
-    ResetGame();
-    engine.width = 640;
-    engine.height = 480;
-    engine.glyphWidth = 16;
-    engine.glyphHeight = 16;
-}
-
 std::string Bytes(std::initializer_list<int> codes)
 {
     std::string bytes;

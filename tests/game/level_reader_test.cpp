@@ -13,15 +13,6 @@ using namespace rules_test;
 
 namespace {
 
-void ResetScreen()
-{
-    ResetGame();
-    engine.width = 640;
-    engine.height = 480;
-    engine.glyphWidth = 16;
-    engine.glyphHeight = 16;
-}
-
 void WriteFile(const std::string& name, const std::string& content)
 {
     std::ofstream(name, std::ios::binary) << content;

@@ -31,6 +31,17 @@ inline void ResetGame()
     engine.ClearText();
 }
 
+// A fresh game whose text buffer fills without a window: the engine knows the game's
+// grid, 640 x 480 pixels of 16 x 16 glyphs.
+inline void ResetScreen()
+{
+    ResetGame();
+    engine.width = 640;
+    engine.height = 480;
+    engine.glyphWidth = 16;
+    engine.glyphHeight = 16;
+}
+
 // Writes a picture of level characters onto the board with its top-left corner at
 // (left, top); "0" is floor, "5" a wall, "2" an enemy, and so on. Timers are not set.
 inline void Place(const std::vector<std::string>& rows, int left = 0, int top = 0)
