@@ -319,7 +319,7 @@ TEST(DrawTransformed, TurnedSourceRectangleIsTheSameInBothRenderers)
 // Whether one of the next frames that Update presents shows the colour at (x, y) of
 // the window. The X server may copy a frame after Update has already cleared the
 // drawing surface for the next one, so a single frame proves nothing.
-bool SomeFrameShows(Engine& engine, PointI mouse, int x, int y, Rgb colour)
+bool CursorFrameShows(Engine& engine, PointI mouse, int x, int y, Rgb colour)
 {
     for (int frame = 0; frame < 50; ++frame) {
         engine.mouse = mouse;  // Update reads the real mouse after drawing
@@ -345,8 +345,8 @@ TEST(DrawCursor, UpdateDrawsTheCursorAtTheMouse)
         ASSERT_TRUE(engine.VideoMode(64, 48));
         Texture* cursor = LoadIMG("cursor.png", "");
         engine.SetCursor(cursor);
-        EXPECT_TRUE(SomeFrameShows(engine, PointI(20, 30), 18, 28, kGreen)) << "top-left pixel";
-        EXPECT_TRUE(SomeFrameShows(engine, PointI(20, 30), 21, 31, kGreen)) << "bottom-right pixel";
+        EXPECT_TRUE(CursorFrameShows(engine, PointI(20, 30), 18, 28, kGreen)) << "top-left pixel";
+        EXPECT_TRUE(CursorFrameShows(engine, PointI(20, 30), 21, 31, kGreen)) << "bottom-right pixel";
         engine.SetCursor(nullptr);
         delete cursor;
     }

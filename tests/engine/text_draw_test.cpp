@@ -190,27 +190,6 @@ TEST(TextModeWithoutFont, UpdateDrawsNothingAndGoesOn)
     EXPECT_TRUE(engine.Update());
 }
 
-// What the window shows at (x, y), read back from the X server: the frame that
-// Engine::Update presented (the back buffer is cleared by then).
-Rgb WindowPixel(int x, int y)
-{
-    SDL_SysWMinfo wm;
-    SDL_VERSION(&wm.version);
-    if (SDL_GetWMInfo(&wm) != 1 || wm.subsystem != SDL_SYSWM_X11) return {-1, -1, -1};
-    wm.info.x11.lock_func();
-    XSync(wm.info.x11.display, False);
-    XImage* image = XGetImage(wm.info.x11.display, wm.info.x11.window, x, y, 1, 1, AllPlanes, ZPixmap);
-    wm.info.x11.unlock_func();
-    if (!image) return {-1, -1, -1};
-    unsigned long pixel = XGetPixel(image, 0, 0);
-    auto channel = [pixel](unsigned long mask) {
-        return static_cast<int>((pixel & mask) >> __builtin_ctzl(mask));
-    };
-    Rgb rgb = {channel(image->red_mask), channel(image->green_mask), channel(image->blue_mask)};
-    XDestroyImage(image);
-    return rgb;
-}
-
 class TextUpdate : public testing::TestWithParam<Renderer> {};
 
 TEST_P(TextUpdate, UpdateDrawsTheBufferInTextModeOnly)
@@ -221,12 +200,11 @@ TEST_P(TextUpdate, UpdateDrawsTheBufferInTextModeOnly)
     ASSERT_TRUE(engine.Init(640, 480, 32, SDL_DOUBLEBUF, GetParam()));
     ASSERT_TRUE(engine.TextMode("font.png", kCell, kCell));
     engine << std::string(28, '\n') << "\n\n\nX";  // scrolled: drawn at textY, not 0
-    ASSERT_TRUE(engine.Update());
-    EXPECT_EQ(WindowPixel(8, 456), CellColour(CellOf('X')));
+    EXPECT_TRUE(SomeFrameShows(engine, 8, 456, CellColour(CellOf('X'))));
 
     ASSERT_TRUE(engine.VideoMode(640, 480));
     ASSERT_TRUE(engine.Update());
-    EXPECT_EQ(WindowPixel(8, 456), (Rgb{0, 0, 0})) << "video mode draws no text";
+    EXPECT_TRUE(SomeFrameShows(engine, 8, 456, Rgb{0, 0, 0})) << "video mode draws no text";
 }
 
 INSTANTIATE_TEST_SUITE_P(, TextUpdate, testing::Values(Renderer::Software, Renderer::OpenGL),

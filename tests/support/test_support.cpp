@@ -124,6 +124,15 @@ Rgb ScreenPixel(int x, int y)
     return SoftwarePixel(engineP->screen, x, y);
 }
 
+bool SomeFrameShows(Engine& engine, int x, int y, Rgb colour)
+{
+    for (int frame = 0; frame < 50; ++frame) {
+        engine.Update();
+        if (WindowPixel(x, y) == colour) return true;
+    }
+    return false;
+}
+
 Rgb WindowPixel(int x, int y)
 {
     SDL_SysWMinfo info;

@@ -69,6 +69,9 @@ Rgb ScreenPixel(int x, int y);
 // run at the same time share the X screen and cover each other at its top-left
 // corner: open a small window elsewhere (SDL_VIDEO_WINDOW_POS).
 Rgb WindowPixel(int x, int y);
+// Presents frames (up to 50) until the window shows colour at (x, y): the X server may
+// copy a frame a little late, so one frame alone proves nothing.
+bool SomeFrameShows(Engine& engine, int x, int y, Rgb colour);
 
 }  // namespace testing_support
 
