@@ -3,25 +3,18 @@
 // three members and stored with SaveToRF, must read back byte for byte whenever no
 // member holds the magic "%VLTX%" and no earlier bytes form its header (the
 // format's one limit).
+#include "fuzz_check.h"
+
 #include <veltrix/veltrix.h>
 
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 namespace {
 
 const std::string kMagic = "%VLTX%";
-
-void Check(bool condition, const char* what)
-{
-    if (!condition) {
-        std::fprintf(stderr, "archive invariant broken: %s\n", what);
-        std::abort();
-    }
-}
 
 void WriteFile(const char* path, const std::string& bytes)
 {

@@ -192,7 +192,7 @@ public:
     int width;              // image width in pixels; 0 until loaded
     int height;             // image height in pixels; 0 until loaded
     SDL_Surface* surface;   // the image in the software renderer; owned
-    unsigned int gl_texture;// the image in the OpenGL renderer (a GL texture name); 0: none
+    unsigned int gl_texture; // the image in the OpenGL renderer (a GL texture name); 0: none
     std::string file;       // image path, or the member name when archive is set
     std::string archive;    // RF archive that holds the image; empty for a plain file
 
