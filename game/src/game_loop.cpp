@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <memory>
 
 namespace {
 
@@ -186,12 +187,14 @@ int StartGame(Texture*& background)
 
 int RunGame()
 {
-    Texture* background = nullptr;
-    int failure = StartGame(background);
+    Texture* loaded = nullptr;
+    int failure = StartGame(loaded);
+    // The background stays loaded for the whole game and goes when the game does.
+    std::unique_ptr<Texture> background(loaded);
     if (failure != kExitOk) return failure;
     while (engine.Update() && !game.gameOver) {
-        if (!PlayTurn(background)) return kExitOk;  // closed during a wait: leave at once
+        if (!PlayTurn(background.get())) return kExitOk;  // closed during a wait: leave at once
     }
-    GameOverScreen(background);
+    GameOverScreen(background.get());
     return kExitOk;
 }
