@@ -17,8 +17,6 @@ using namespace pictures;
 
 namespace {
 
-
-
 // "pack.rf": a 4 x 4 picture, then an 8 x 8 quarters picture stored as "gfx/q.png",
 // an empty member and bytes that are no image. The plain files are removed, so
 // nothing can be read from them by mistake.

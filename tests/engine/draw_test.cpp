@@ -17,7 +17,6 @@ using namespace pictures;
 
 namespace {
 
-
 // Whether pixel (x, y) of the frame being drawn is still black.
 bool Black(int x, int y)
 {

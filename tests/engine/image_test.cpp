@@ -18,8 +18,6 @@ struct Loaded {
     Texture* operator->() const { return texture; }
 };
 
-
-
 class ImageInEachRenderer : public testing::TestWithParam<Renderer> {};
 
 INSTANTIATE_TEST_SUITE_P(Renderers, ImageInEachRenderer,

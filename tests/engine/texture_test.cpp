@@ -15,8 +15,6 @@ using namespace pictures;
 
 namespace {
 
-
-
 // The colour a texture shows when drawn alone at (100, 100) in the current frame.
 Rgb DrawnColour(Texture* texture)
 {
