@@ -4,15 +4,16 @@
 // end-to-end tests compose (krummbolt-screen-check); no error in the console. Then
 // the page's frame rate and main-thread time per frame over 20 s of play.
 //
-//   node web_test.mjs SITE_DIR SCREEN_CHECK LEVEL_1 [NATIVE_GAME_BENCH]
+//   node web_test.mjs SITE_DIR SCREEN_CHECK LEVEL_1 [REPORT_TARGET]
 //
 // SITE_DIR is build/web, SCREEN_CHECK the krummbolt-screen-check program of a desktop
-// build, LEVEL_1 the level file the page packs as lvl1.txt. NATIVE_GAME_BENCH, the
-// desktop game benchmark, gives the OpenGL game turn the page's figures are set beside.
+// build, LEVEL_1 the level file the page packs as lvl1.txt. REPORT_TARGET, the
+// benchmarks' report-target program, adds the figures to ./run bench's table, where
+// the desktop OpenGL game turn they are set against is found.
 import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { execFile, spawnSync } from "node:child_process";
-import { mkdtempSync, readFileSync } from "node:fs";
+import { existsSync, mkdtempSync, readFileSync } from "node:fs";
 import http from "node:http";
 import { tmpdir } from "node:os";
 import path from "node:path";
@@ -20,11 +21,11 @@ import { promisify } from "node:util";
 import puppeteer from "puppeteer-core";
 
 if (process.argv.length < 5) {
-  console.error("usage: node web_test.mjs SITE_DIR SCREEN_CHECK LEVEL_1 [NATIVE_GAME_BENCH]");
+  console.error("usage: node web_test.mjs SITE_DIR SCREEN_CHECK LEVEL_1 [REPORT_TARGET]");
   process.exit(2);
 }
 // The programs run in a folder of their own: every path is made absolute first.
-const [siteDir, screenCheck, levelOne, nativeBench] = process.argv.slice(2).map((p) => path.resolve(p));
+const [siteDir, screenCheck, levelOne, reportTarget] = process.argv.slice(2).map((p) => path.resolve(p));
 
 // Level 1: the player starts at (2, 7) in a walled corridor with a crate at (10, 7).
 const start = { x: 2, y: 7 };
@@ -69,7 +70,8 @@ before(async () => {
     executablePath: "/usr/bin/chromium",
     headless: true,
     userDataDir: mkdtempSync(path.join(tmpdir(), "krummbolt-chromium-")),
-    // WebGL on SwiftShader, Chromium's CPU renderer, whatever GPU the machine has.
+    // WebGL on SwiftShader, Chromium's CPU renderer, whatever GPU the machine has (it
+    // works with --disable-gpu too, but draws more slowly).
     args: ["--no-sandbox", "--enable-unsafe-swiftshader",
            "--disable-background-networking", "--disable-component-update", "--disable-sync",
            "--no-first-run", "--disable-renderer-backgrounding", "--disable-background-timer-throttling",
@@ -243,14 +245,26 @@ function recordFrames() {
   };
 }
 
-// The desktop game benchmark's OpenGL turn (CPU microseconds of a turn without a
-// frame limit, measured on this machine), or null when there is no benchmark to run.
+// The desktop OpenGL game turn in microseconds, as the desktop game benchmark put it in
+// ./run bench's table of figures earlier in the same run; null outside ./run bench.
 function nativeOpenGLTurn() {
-  if (!nativeBench) return null;
-  const run = spawnSync(nativeBench, { cwd: mkdtempSync(path.join(tmpdir(), "krummbolt-bench-")), encoding: "utf8" });
-  const figure = /OpenGL\s+full turn \(no limit\): (\d+) us/.exec(run.stderr + run.stdout);
-  assert.ok(figure, `the desktop game benchmark printed no OpenGL turn:\n${run.stderr}`);
-  return Number(figure[1]);
+  const table = process.env.VELTRIX_BENCH_TABLE;
+  if (!table || !existsSync(table)) return null;
+  const row = readFileSync(table, "utf8").split("\n").map((line) => line.split("\t"))
+    .find(([figure]) => /^OpenGL game: one full turn/.test(figure));
+  return row ? parseFloat(row[1]) : null;
+}
+
+// Prints a figure against its target; in ./run bench also adds it to the run's table.
+function report(figure, unit, value, floor, bound) {
+  if (reportTarget && process.env.VELTRIX_BENCH_TABLE) {
+    const run = spawnSync(reportTarget, [figure, unit, String(value), floor === null ? "-" : String(floor),
+                                         String(bound)], { encoding: "utf8" });
+    console.log(run.stderr.trim());
+  } else {
+    const ratio = floor === null ? "" : `, floor ${floor.toFixed(0)} ${unit}, ratio ${(value / floor).toFixed(2)}`;
+    console.log(`  ${figure}: ${value.toFixed(2)} ${unit}${ratio}, target ${floor === null ? "" : "ratio "}<= ${bound}`);
+  }
 }
 
 describe("the browser build's frame rate", () => {
@@ -273,13 +287,15 @@ describe("the browser build's frame rate", () => {
     const p95 = sorted[Math.floor(sorted.length * 0.95)];
     const taskPerFrame = ((metricsAfter.TaskDuration - metricsBefore.TaskDuration) * 1000) / frames.length;
 
-    console.log(`web frame interval: mean ${meanInterval.toFixed(2)} ms (${(1000 / meanInterval).toFixed(2)} FPS), ` +
-                `95th percentile ${p95.toFixed(1)} ms over ${frames.length} frames; target 40 +- 2 ms`);
-    let against = "";
+    console.log(`  web game: ${frames.length} frames in ${benchSeconds} s, mean interval ${meanInterval.toFixed(2)} ms ` +
+                `(${(1000 / meanInterval).toFixed(2)} FPS), 95th percentile ${p95.toFixed(1)} ms; main thread ` +
+                `${(taskPerFrame * 1000).toFixed(0)} us per frame in all the page's tasks`);
+    report("Web game: mean frame interval, distance from 40 ms", "ms", Math.abs(meanInterval - 40), null, 2);
     const native = nativeOpenGLTurn();
-    if (native !== null) against = `; native OpenGL turn ${native} us, ratio ${(busy * 1000 / native).toFixed(2)} (target <= 1.5)`;
-    console.log(`web main thread busy per frame: ${(busy * 1000).toFixed(0)} us in the game's frames, ` +
-                `${(taskPerFrame * 1000).toFixed(0)} us in all the page's tasks${against}`);
+    if (native === null)
+      console.log(`  Web game: main-thread busy time per frame: ${(busy * 1000).toFixed(0)} us (./run bench sets ` +
+                  "it against the desktop OpenGL game turn: target ratio <= 1.5)");
+    else report("Web game: main-thread busy time per frame, against the OpenGL game turn", "us", busy * 1000, native, 1.5);
     assert.ok(frames.length > benchSeconds * 10, "the game ran its frames");
     assert.deepEqual(page.errors, []);
     await page.close();
