@@ -267,35 +267,48 @@ function report(figure, unit, value, floor, bound) {
   }
 }
 
+// Chromium's own counters for the page (through the DevTools protocol), counted from
+// the first reading of a session: ThreadTime is the CPU time of the page's main thread,
+// ProcessTime that of its whole process, in seconds.
+async function cpuCounters(session) {
+  const { metrics } = await session.send("Performance.getMetrics");
+  return Object.fromEntries(metrics.map(({ name, value }) => [name, value]));
+}
+
 describe("the browser build's frame rate", () => {
   it(`holds 25 frames a second over ${benchSeconds} s of play`, async () => {
     const page = await openGame({ instrument: recordFrames });
     assert.ok((await waitForScreen(page, board(start.x, start.y), loadSeconds)).matched);
     const begin = await page.evaluate(() => performance.now());
-    const metricsBefore = await page.metrics();
+    const session = await page.createCDPSession();
+    await session.send("Performance.enable");
+    const before = await cpuCounters(session);
     for (let t = 0; t < benchSeconds * 1000; t += 500) {
       await press(page, t % 2000 < 1000 ? "ArrowRight" : "ArrowLeft");
       await new Promise((resolve) => setTimeout(resolve, 500));
     }
-    const metricsAfter = await page.metrics();
+    const after = await cpuCounters(session);
     const frames = (await page.evaluate(() => window.frameTimes)).filter(([begun]) => begun >= begin);
     const intervals = frames.slice(1).map(([begun], i) => begun - frames[i][0]);
     const mean = (values) => values.reduce((a, b) => a + b, 0) / values.length;
     const meanInterval = mean(intervals);
-    const busy = mean(frames.map(([, took]) => took));
-    const sorted = [...intervals].sort((a, b) => a - b);
-    const p95 = sorted[Math.floor(sorted.length * 0.95)];
-    const taskPerFrame = ((metricsAfter.TaskDuration - metricsBefore.TaskDuration) * 1000) / frames.length;
+    const p95 = [...intervals].sort((a, b) => a - b)[Math.floor(intervals.length * 0.95)];
+    const wallInFrames = mean(frames.map(([, took]) => took)) * 1000;
+    const perFrame = (counter) => ((after[counter] - before[counter]) * 1e6) / frames.length;
+    const busy = perFrame("ThreadTime");
 
-    console.log(`  web game: ${frames.length} frames in ${benchSeconds} s, mean interval ${meanInterval.toFixed(2)} ms ` +
-                `(${(1000 / meanInterval).toFixed(2)} FPS), 95th percentile ${p95.toFixed(1)} ms; main thread ` +
-                `${(taskPerFrame * 1000).toFixed(0)} us per frame in all the page's tasks`);
+    // The main thread's CPU time is the figure set against the desktop turn's CPU time;
+    // the wall-clock time in the game's own frames grows with the machine's load.
+    console.log(`  Web game: ${frames.length} frames in ${benchSeconds} s, mean interval ${meanInterval.toFixed(2)} ms ` +
+                `(${(1000 / meanInterval).toFixed(2)} FPS), 95th percentile ${p95.toFixed(1)} ms; per frame: ` +
+                `main thread ${busy.toFixed(0)} us CPU, renderer process ${perFrame("ProcessTime").toFixed(0)} us CPU, ` +
+                `${wallInFrames.toFixed(0)} us wall-clock inside the game's frames`);
     report("Web game: mean frame interval, distance from 40 ms", "ms", Math.abs(meanInterval - 40), null, 2);
     const native = nativeOpenGLTurn();
     if (native === null)
-      console.log(`  Web game: main-thread busy time per frame: ${(busy * 1000).toFixed(0)} us (./run bench sets ` +
+      console.log(`  Web game: main-thread CPU time per frame: ${busy.toFixed(0)} us (./run bench sets ` +
                   "it against the desktop OpenGL game turn: target ratio <= 1.5)");
-    else report("Web game: main-thread busy time per frame, against the OpenGL game turn", "us", busy * 1000, native, 1.5);
+    else report("Web game: main-thread CPU time per frame, against the OpenGL game turn", "us", busy, native, 1.5);
     assert.ok(frames.length > benchSeconds * 10, "the game ran its frames");
     assert.deepEqual(page.errors, []);
     await page.close();
