@@ -33,7 +33,7 @@ const crate = { x: 10, y: 7 };
 // A screen the game shows within a frame or two; the page itself may take a while to load.
 const promptSeconds = 5;
 const loadSeconds = 30;
-const benchSeconds = Number(process.env.BENCH_SECONDS || 20);
+const benchSeconds = 20;
 
 const types = {
   ".html": "text/html; charset=utf-8",
@@ -276,7 +276,7 @@ async function cpuCounters(session) {
 }
 
 describe("the browser build's frame rate", () => {
-  it(`holds 25 frames a second over ${benchSeconds} s of play`, async () => {
+  it(`measures the frame rate and the main thread's time over ${benchSeconds} s of play`, async () => {
     const page = await openGame({ instrument: recordFrames });
     assert.ok((await waitForScreen(page, board(start.x, start.y), loadSeconds)).matched);
     const begin = await page.evaluate(() => performance.now());
