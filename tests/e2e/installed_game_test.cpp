@@ -4,7 +4,8 @@
 // leave the player's own files there alone, and the game must read them in place of
 // the shipped ones.
 //
-// The build is installed into the test's folder first; with KRUMMBOLT_INSTALLED_PREFIX
+// The build is installed into the test's folder first (the cases may run in one
+// process: each works in a folder of its own); with KRUMMBOLT_INSTALLED_PREFIX
 // set (to /usr, after installing the packages) the game installed there is tried.
 #include "game_harness.h"
 #include "test_support.h"
@@ -40,6 +41,10 @@ struct Installation {
 
 Installation Install()
 {
+    // A folder of the case's own, also when the cases run in one process.
+    const std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
+    fs::create_directory(name);
+    fs::current_path(name);
     const char* given = std::getenv("KRUMMBOLT_INSTALLED_PREFIX");
     const fs::path prefix = given ? fs::path(given) : fs::absolute("prefix");
     if (!given) {
