@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <map>
 
 using namespace e2e;
@@ -25,38 +26,6 @@ Fixture Corridor()
     for (int x = 0; x < 32; ++x) f.Put(x, 0, '5').Put(x, 2, '5');
     f.Put(0, 1, '5').Put(31, 1, '5');
     return f;
-}
-
-// Takes screenshots until one matches any of the expected pictures in rows
-// first..last of the text grid, or until the program has had seconds to get there
-// (a loaded machine may draw a frame late). Returns how much the last screenshot's
-// worst cell differs from the nearest expected picture; the screenshot and that
-// picture are kept for a look when the test fails.
-double ScreenMismatch(Game& game, const std::vector<RgbaImage>& expected, const std::string& name, int firstRow = 0,
-                      int lastRow = 29, double seconds = 5)
-{
-    const double deadline = game.Age() + seconds;
-    for (;;) {
-        const RgbaImage shot = game.Screenshot();
-        double best = 1e9;
-        size_t nearest = 0;
-        for (size_t i = 0; i < expected.size(); ++i) {
-            const double worst = WorstCellDifference(shot, expected[i], firstRow, lastRow);
-            if (worst < best) best = worst, nearest = i;
-        }
-        if (best < kSameCell || game.Age() > deadline) {
-            Keep(shot, name + "_screen.png");
-            Keep(expected[nearest], name + "_expected.png");
-            std::fprintf(stderr, "%s: worst cell differs by %.1f\n", name.c_str(), best);
-            return best;
-        }
-        Game::Pause(0.05);
-    }
-}
-
-double ScreenMismatch(Game& game, const RgbaImage& expected, const std::string& name)
-{
-    return ScreenMismatch(game, std::vector<RgbaImage>{expected}, name);
 }
 
 TEST(GameStartUp, FailsWithItsExitCodeWhenAPictureIsMissing)
@@ -169,8 +138,7 @@ TEST(GamePlay, AShippedLevelIsDrawnAsItsFileSays)
     StageFont();
     StageBackground();
     std::filesystem::copy_file(std::string(KRUMMBOLT_STAGE_DIR) + "/lvl2.txt", "lvl1.txt");
-    Fixture level;
-    ASSERT_TRUE(level.Read("lvl1.txt"));
+    const Fixture level = Fixture::Read("lvl1.txt");
 
     Game game;
     ASSERT_TRUE(game.WaitForWindow());

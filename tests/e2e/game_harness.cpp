@@ -64,12 +64,17 @@ int ShiftOf(unsigned long mask)
 void StageFont() { Copy("font.png"); }
 void StageBackground() { Copy("tlo.png"); }
 
-Game::Game()
+Game::Game() : Game(std::vector<std::string>{KRUMMBOLT_PROGRAM}) {}
+
+Game::Game(const std::vector<std::string>& command)
 {
+    std::vector<char*> argv;
+    for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
+    argv.push_back(nullptr);
     startedAt_ = Now();
     pid_ = fork();
     if (pid_ == 0) {
-        execl(KRUMMBOLT_PROGRAM, "krummbolt", static_cast<char*>(nullptr));
+        execvp(argv[0], argv.data());
         _exit(127);
     }
 }
@@ -152,5 +157,32 @@ int Game::WaitForExit(double seconds)
 }
 
 double Game::Age() const { return Now() - startedAt_; }
+
+double ScreenMismatch(Game& game, const std::vector<RgbaImage>& expected, const std::string& name, int firstRow,
+                      int lastRow, double seconds)
+{
+    const double deadline = game.Age() + seconds;
+    for (;;) {
+        const RgbaImage shot = game.Screenshot();
+        double best = 1e9;
+        size_t nearest = 0;
+        for (size_t i = 0; i < expected.size(); ++i) {
+            const double worst = WorstCellDifference(shot, expected[i], firstRow, lastRow);
+            if (worst < best) best = worst, nearest = i;
+        }
+        if (best < kSameCell || game.Age() > deadline) {
+            Keep(shot, name + "_screen.png");
+            Keep(expected[nearest], name + "_expected.png");
+            std::fprintf(stderr, "%s: worst cell differs by %.1f\n", name.c_str(), best);
+            return best;
+        }
+        Game::Pause(0.05);
+    }
+}
+
+double ScreenMismatch(Game& game, const RgbaImage& expected, const std::string& name)
+{
+    return ScreenMismatch(game, std::vector<RgbaImage>{expected}, name);
+}
 
 }  // namespace e2e

@@ -1,6 +1,6 @@
 // Running the real krummbolt program under X for end-to-end tests: staging its files,
-// typing keys with xdotool (through the XTEST extension) and taking screenshots of its
-// window. The pictures the screen should show are composed by screen_compose.h.
+// typing keys with xdotool (through the XTEST extension), taking screenshots of its
+// window and comparing them with the pictures screen_compose.h composes.
 #ifndef KRUMMBOLT_TESTS_GAME_HARNESS_H
 #define KRUMMBOLT_TESTS_GAME_HARNESS_H
 
@@ -17,10 +17,12 @@ namespace e2e {
 void StageFont();
 void StageBackground();
 
-// The krummbolt program, started in the current folder.
+// The krummbolt program started in the current folder; or another command (a
+// program on the PATH and its arguments), such as the installed game's launcher.
 class Game {
 public:
     Game();
+    explicit Game(const std::vector<std::string>& command);
     ~Game();  // kills the program if it is still running
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
@@ -48,6 +50,15 @@ private:
     unsigned long window_ = 0;
     double startedAt_ = 0;
 };
+
+// Takes screenshots until one matches any of the expected pictures in rows
+// first..last of the text grid, or until the program has had seconds to get there
+// (a loaded machine may draw a frame late). Returns how much the last screenshot's
+// worst cell differs from the nearest expected picture; the screenshot and that
+// picture are kept for a look when the test fails.
+double ScreenMismatch(Game& game, const std::vector<RgbaImage>& expected, const std::string& name, int firstRow = 0,
+                      int lastRow = 29, double seconds = 5);
+double ScreenMismatch(Game& game, const RgbaImage& expected, const std::string& name);
 
 }  // namespace e2e
 

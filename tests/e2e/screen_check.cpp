@@ -16,6 +16,7 @@
 #include "screen_compose.h"
 
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -57,11 +58,11 @@ void AddBoards(const Fixture& level, int px, int py, int score, const std::vecto
 
 bool ParseBoard(int argc, char** argv, Expected& out)
 {
-    Fixture level;
     int px = -1, py = -1, score = -1;
-    if (argc < 5 || !level.Read(argv[2]) || std::sscanf(argv[3], "%d,%d", &px, &py) != 2 ||
+    if (argc < 5 || !std::ifstream(argv[2]) || std::sscanf(argv[3], "%d,%d", &px, &py) != 2 ||
         std::sscanf(argv[4], "%d", &score) != 1 || px < 0 || px >= 32 || py < 0 || py >= 16)
         return false;
+    const Fixture level = Fixture::Read(argv[2]);
     std::vector<std::string> cells(argv + 5, argv + argc);
     for (const std::string& cell : cells) {
         int x = -1, y = -1, used = 0;

@@ -22,23 +22,36 @@ RgbaImage Picture(const std::string& name)
 
 }  // namespace
 
-void Fixture::Write(const std::string& name) const
+void WriteLevel(const std::string& name, const std::vector<std::string>& rows, const std::string& start)
 {
     std::ofstream out(name, std::ios::binary);
     for (const std::string& row : rows) out << row << '\n';
-    out << static_cast<char>('0' + startX) << static_cast<char>('0' + startY) << '\n';
+    out << start << '\n';
 }
 
-bool Fixture::Read(const std::string& name)
+Fixture Fixture::Read(const std::string& path)
 {
-    std::ifstream file(name);
-    for (std::string& row : rows)
-        if (!std::getline(file, row)) return false;
+    Fixture level;
+    std::ifstream file(path);
+    for (std::string& row : level.rows) {
+        std::getline(file, row);
+        row.resize(32, '0');
+    }
     std::string start;
-    if (!std::getline(file, start) || start.size() < 2) return false;
-    startX = start[0] - '0';
-    startY = start[1] - '0';
-    return true;
+    std::getline(file, start);
+    if (start.size() >= 2) level.startX = start[0] - '0', level.startY = start[1] - '0';
+    return level;
+}
+
+Fixture& Fixture::Put(int x, int y, char c)
+{
+    rows[y][x] = c;
+    return *this;
+}
+
+void Fixture::Write(const std::string& name) const
+{
+    WriteLevel(name, rows, std::string{static_cast<char>('0' + startX), static_cast<char>('0' + startY)});
 }
 
 std::vector<std::string> Fixture::Drawn(int px, int py, const std::map<std::pair<int, int>, char>& changes) const

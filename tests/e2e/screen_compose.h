@@ -13,22 +13,19 @@
 
 namespace e2e {
 
-// A level: 16 rows of 32 level-file characters and the start square.
+// Writes a level file of 16 rows of 32 cell characters and a start-square line.
+void WriteLevel(const std::string& name, const std::vector<std::string>& rows, const std::string& start);
+
+// A test board: floor everywhere and the cells given, in level-file characters.
 struct Fixture {
     std::vector<std::string> rows = std::vector<std::string>(16, std::string(32, '0'));
     int startX = 1, startY = 1;
 
-    Fixture& Put(int x, int y, char c)
-    {
-        rows[y][x] = c;
-        return *this;
-    }
-    // Writes the level file.
+    // The board of a level file (floor where the file is short).
+    static Fixture Read(const std::string& path);
+    Fixture& Put(int x, int y, char c);
     void Write(const std::string& name) const;
-    // Reads a level file; false when it cannot be read.
-    bool Read(const std::string& name);
-    // The board as it is drawn (the characters of its glyphs), with the player at
-    // (px, py) and changes over it.
+    // The board as it is drawn, with the player at (px, py) and changes over it.
     std::vector<std::string> Drawn(int px, int py, const std::map<std::pair<int, int>, char>& changes = {}) const;
 };
 
