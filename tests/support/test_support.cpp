@@ -193,6 +193,25 @@ bool SomeFrameShows(Engine& engine, int x, int y, Rgb colour)
 
 namespace {
 
+// Moves a window that grew past the screen's edges to the top-left corner, as a window
+// manager would: SDL 2 (under sdl12-compat) keeps a resized window's top-left corner
+// where it was, and X reads back only windows wholly on the screen.
+void MoveIntoView(Display* display, Window window, int w, int h)
+{
+    Window root = DefaultRootWindow(display), child;
+    int x = 0, y = 0;
+    XTranslateCoordinates(display, window, root, 0, 0, &x, &y, &child);
+    if (x >= 0 && y >= 0 && x + w <= DisplayWidth(display, DefaultScreen(display)) &&
+        y + h <= DisplayHeight(display, DefaultScreen(display)))
+        return;
+    XMoveWindow(display, window, 0, 0);
+    for (int tries = 0; tries < 100 && (x != 0 || y != 0); ++tries) {
+        XSync(display, False);
+        usleep(10000);
+        XTranslateCoordinates(display, window, root, 0, 0, &x, &y, &child);
+    }
+}
+
 // The rectangle (x, y, w, h) of the engine's window, or the whole window when w is 0.
 RgbaImage WindowRegion(int x, int y, int w, int h)
 {
@@ -206,6 +225,7 @@ RgbaImage WindowRegion(int x, int y, int w, int h)
     if (w == 0) {
         XWindowAttributes attributes;
         if (XGetWindowAttributes(display, window, &attributes)) w = attributes.width, h = attributes.height;
+        MoveIntoView(display, window, w, h);
     }
     XImage* image = w > 0 ? XGetImage(display, window, x, y, w, h, AllPlanes, ZPixmap) : nullptr;
     RgbaImage region;
