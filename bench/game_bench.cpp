@@ -31,15 +31,6 @@ double CpuMicrosPerFrame(const std::function<void()>& frame)
     return (bench::ProcessCpuSeconds() - start) / kTurns * 1e6;
 }
 
-// Share of a core used while frame runs for kLimitedSeconds, in percent.
-double CpuPercent(const std::function<void()>& frame)
-{
-    frame();
-    double cpu = bench::ProcessCpuSeconds(), wall = bench::WallSeconds();
-    while (bench::WallSeconds() - wall < kLimitedSeconds) frame();
-    return 100 * (bench::ProcessCpuSeconds() - cpu) / (bench::WallSeconds() - wall);
-}
-
 // Calls fn(cell, x, y) for every glyph cell of the text as the engine lays it out.
 template <typename Fn>
 void ForEachGlyph(const std::string& text, int perRow, Fn fn)
@@ -148,8 +139,8 @@ void Report(Renderer renderer, const char* name, Texture* background)
 
     engine.SetFPSLimit(25);
     StartLevel();
-    const double turnPercent = CpuPercent(turn);
-    const double floorPercent = CpuPercent([&] { bare(25); });
+    const double turnPercent = bench::CpuPercent(turn, kLimitedSeconds);
+    const double floorPercent = bench::CpuPercent([&] { bare(25); }, kLimitedSeconds);
 
     const std::string prefix = std::string(name) + " game: ";
     bench::ReportTarget(prefix + "one full turn, no limit (CPU)", "us", turnMicros, floorMicros, 1.2);

@@ -26,6 +26,7 @@ struct WindowState {
     int left = 0;
     int top = 0;
     bool magnified = false;   // the window is not the application's size
+    bool barsShown = false;   // the whole window has been shown since the mode was set
     // Software: the application draws into picture (owned), magnified onto window.
     SDL_Surface* picture = nullptr;
     SDL_Surface* window = nullptr;
@@ -98,7 +99,12 @@ SDL_Surface* SetPlayerVideoMode(Engine& engine, Uint32 rendererFlags)
     state.magnified = video->w != w || video->h != h;
     if (rendererFlags & SDL_OPENGL) {
         FreePicture();
-        if (state.magnified) glViewport(0, 0, w, h);  // drawn 1x at the bottom-left, then magnified
+        if (state.magnified) {
+            // The application draws 1x at the bottom-left corner, and clears only there.
+            glViewport(0, 0, w, h);
+            glScissor(0, 0, w, h);
+            glEnable(GL_SCISSOR_TEST);
+        }
         return video;
     }
     if (!state.magnified) {
@@ -109,6 +115,7 @@ SDL_Surface* SetPlayerVideoMode(Engine& engine, Uint32 rendererFlags)
     if (!picture) return nullptr;
     state.window = video;
     SDL_FillRect(video, nullptr, 0);  // the bars stay black
+    state.barsShown = false;
     return picture;
 }
 
@@ -153,7 +160,26 @@ void ApplyOrUndo(Engine& engine, bool oldFullscreen, int oldScale)
     ReopenWindow(engine);
 }
 
-// Copies the software picture into the window, each pixel a factor x factor square.
+// Writes each of count 32-bit pixels Factor times over: the factor known to the
+// compiler, so that it can unroll and vectorise the loop.
+template <int Factor>
+void Repeat32(const Uint32* in, Uint32* out, int count)
+{
+    for (int x = 0; x < count; ++x)
+        for (int k = 0; k < Factor; ++k) out[x * Factor + k] = in[x];
+}
+
+// Writes each of count pixels of bytes bytes factor times over.
+void Repeat(const Uint8* in, Uint8* out, int count, int bytes, int factor)
+{
+    if (bytes == 4 && factor == 2) return Repeat32<2>(reinterpret_cast<const Uint32*>(in), reinterpret_cast<Uint32*>(out), count);
+    if (bytes == 4 && factor == 3) return Repeat32<3>(reinterpret_cast<const Uint32*>(in), reinterpret_cast<Uint32*>(out), count);
+    for (int x = 0; x < count; ++x)
+        for (int k = 0; k < factor; ++k, out += bytes) std::memcpy(out, in + x * bytes, bytes);
+}
+
+// Copies the software picture into the window, each pixel a factor x factor square:
+// every row is widened once and then copied to the rows below it.
 void MagnifySoftware()
 {
     SDL_Surface* from = state.picture;
@@ -165,20 +191,10 @@ void MagnifySoftware()
         const Uint8* source = static_cast<const Uint8*>(from->pixels) + y * from->pitch;
         Uint8* target = static_cast<Uint8*>(to->pixels) + (state.top + y * factor) * to->pitch +
                         state.left * bytes;
-        if (factor == 1) {
+        if (factor == 1)
             std::memcpy(target, source, rowBytes);
-            continue;
-        }
-        if (bytes == 4) {
-            const Uint32* in = reinterpret_cast<const Uint32*>(source);
-            Uint32* out = reinterpret_cast<Uint32*>(target);
-            for (int x = 0; x < from->w; ++x)
-                for (int k = 0; k < factor; ++k) *out++ = in[x];
-        } else {
-            Uint8* out = target;
-            for (int x = 0; x < from->w; ++x)
-                for (int k = 0; k < factor; ++k, out += bytes) std::memcpy(out, source + x * bytes, bytes);
-        }
+        else
+            Repeat(source, target, from->w, bytes, factor);
         for (int k = 1; k < factor; ++k) std::memcpy(target + k * to->pitch, target, rowBytes);
     }
     if (SDL_MUSTLOCK(to)) SDL_UnlockSurface(to);
@@ -213,7 +229,8 @@ void MagnifyOpenGL(const Engine& engine)
 {
     int w = engine.width, h = engine.height;
     SDL_Surface* video = SDL_GetVideoSurface();
-    glPushAttrib(GL_VIEWPORT_BIT | GL_ENABLE_BIT | GL_CURRENT_BIT | GL_TEXTURE_BIT | GL_COLOR_BUFFER_BIT);
+    glPushAttrib(GL_VIEWPORT_BIT | GL_ENABLE_BIT | GL_CURRENT_BIT | GL_TEXTURE_BIT | GL_COLOR_BUFFER_BIT |
+                 GL_SCISSOR_BIT);
     PrepareGlTexture(w, h);
     glBindTexture(GL_TEXTURE_2D, state.glTexture);
     glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, w, h);
@@ -228,10 +245,14 @@ void MagnifyOpenGL(const Engine& engine)
     glLoadIdentity();
     glDisable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
+    glDisable(GL_SCISSOR_TEST);
     glEnable(GL_TEXTURE_2D);
     glColor4f(1, 1, 1, 1);
-    glClearColor(0, 0, 0, 0);
-    glClear(GL_COLOR_BUFFER_BIT);
+    // The bars: black, unless the picture covers the whole window.
+    if (state.left > 0 || state.top > 0 || video->w > w * state.factor || video->h > h * state.factor) {
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
 
     // The copied rows run from the picture's bottom upwards.
     float x0 = state.left, y0 = state.top;
@@ -251,6 +272,19 @@ void MagnifyOpenGL(const Engine& engine)
     glPopAttrib();
 }
 
+// Shows the magnified software picture: the whole window once after a new video mode,
+// then only the picture, since the bars around it do not change.
+void ShowMagnifiedSoftware(const Engine& engine)
+{
+    if (!state.barsShown || (state.window->flags & SDL_DOUBLEBUF)) {  // page flipping: whole pages
+        SDL_Flip(state.window);
+        state.barsShown = true;
+        return;
+    }
+    SDL_UpdateRect(state.window, state.left, state.top, engine.width * state.factor,
+                   engine.height * state.factor);
+}
+
 }  // namespace
 
 SDL_Surface* OpenVideoMode(Engine& engine, Uint32 rendererFlags)
@@ -267,7 +301,7 @@ void PresentFrame(Engine& engine)
         if (state.window && engine.screen == state.picture) {
             MagnifySoftware();
             TakeAskedScreenshot(state.window);
-            SDL_Flip(state.window);
+            ShowMagnifiedSoftware(engine);
         } else {
             TakeAskedScreenshot(engine.screen);
             SDL_Flip(engine.screen);
