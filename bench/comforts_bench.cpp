@@ -4,14 +4,11 @@
 // (./run bench gives it 1920 x 1080: twice, with bars). Only this process's CPU is
 // counted, not the X server's.
 #include "bench_support.h"
-#include "game_loop.h"
-#include "game_state.h"
-#include "level_reader.h"
+#include "game_bench_support.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <string>
 
@@ -22,18 +19,10 @@ constexpr int kRounds = 5;     // each size measured this often, the sizes in tu
 constexpr int kWarmUp = 25;    // frames after a change of size (new GL context: shaders)
 constexpr double kBound = 1.3;
 
-// A fresh game on the busiest shipped level.
-void StartLevel()
-{
-    game = GameState();
-    std::string name = "lvl";
-    LoadLevel(name, 1);
-}
-
 // Share of a core the game takes at 25 FPS in the window as it is now.
 double GamePercent(Texture* background)
 {
-    StartLevel();
+    bench::StartLevel();
     auto turn = [&] {
         PlayTurn(background);
         engine.Update();
@@ -116,18 +105,8 @@ void Report(const char* name, Texture* background)
 
 int main()
 {
-    setenv("SDL_VIDEODRIVER", "x11", 1);
-    for (const char* file : {"font.png", "tlo.png"})
-        std::filesystem::copy_file(std::string(KRUMMBOLT_STAGE_DIR) + "/" + file, file,
-                                   std::filesystem::copy_options::overwrite_existing);
-    std::filesystem::copy_file(std::string(KRUMMBOLT_STAGE_DIR) + "/lvl8.txt", "lvl1.txt",
-                               std::filesystem::copy_options::overwrite_existing);
-
     engine.EnableComforts({});
-    if (!engine.Init(640, 480, 32, SDL_DOUBLEBUF, Renderer::Software) || !engine.TextMode("font.png", 16, 16)) {
-        std::fprintf(stderr, "no window or font\n");
-        return 1;
-    }
+    if (!bench::OpenGameWindow()) return 1;
     engine.SetFPSLimit(25);
     Texture* background = LoadIMG("tlo.png", "");
     Report("Software", background);

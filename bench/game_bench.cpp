@@ -4,15 +4,12 @@
 // (OpenGL) and presented the same way. Figures: CPU time of a turn without a frame
 // limit, and CPU use at the game's 25 FPS. Run on an X display (./run bench starts Xvfb).
 #include "bench_support.h"
-#include "game_loop.h"
-#include "game_state.h"
-#include "level_reader.h"
+#include "game_bench_support.h"
 
 #include <GL/gl.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -113,17 +110,9 @@ void BareGlFrame(Texture* background, const std::string& text, int fps)
     PresentBare(Renderer::OpenGL, fps);
 }
 
-// A fresh game on the busiest shipped level.
-void StartLevel()
-{
-    game = GameState();
-    std::string name = "lvl";
-    LoadLevel(name, 1);
-}
-
 void Report(Renderer renderer, const char* name, Texture* background)
 {
-    StartLevel();
+    bench::StartLevel();
     auto turn = [&] {
         PlayTurn(background);
         engine.Update();
@@ -138,7 +127,7 @@ void Report(Renderer renderer, const char* name, Texture* background)
     const double floorMicros = CpuMicrosPerFrame([&] { bare(0); });
 
     engine.SetFPSLimit(25);
-    StartLevel();
+    bench::StartLevel();
     const double turnPercent = bench::CpuPercent(turn, kLimitedSeconds);
     const double floorPercent = bench::CpuPercent([&] { bare(25); }, kLimitedSeconds);
 
@@ -153,17 +142,7 @@ void Report(Renderer renderer, const char* name, Texture* background)
 
 int main()
 {
-    setenv("SDL_VIDEODRIVER", "x11", 1);
-    for (const char* file : {"font.png", "tlo.png"})
-        std::filesystem::copy_file(std::string(KRUMMBOLT_STAGE_DIR) + "/" + file, file,
-                                   std::filesystem::copy_options::overwrite_existing);
-    std::filesystem::copy_file(std::string(KRUMMBOLT_STAGE_DIR) + "/lvl8.txt", "lvl1.txt",
-                               std::filesystem::copy_options::overwrite_existing);
-
-    if (!engine.Init(640, 480, 32, SDL_DOUBLEBUF, Renderer::Software) || !engine.TextMode("font.png", 16, 16)) {
-        std::fprintf(stderr, "no window or font\n");
-        return 1;
-    }
+    if (!bench::OpenGameWindow()) return 1;
     Texture* background = LoadIMG("tlo.png", "");
     Report(Renderer::Software, "Software", background);
     if (!engine.ChangeRenderer(Renderer::OpenGL)) {

@@ -64,6 +64,7 @@ protected:
         ASSERT_TRUE(WritePng("pattern.png", Pattern()));
         engine.EnableComforts({});
         OpenWindow(engine, GetParam());
+        KeepLibrariesLoaded();
         pattern.reset(LoadIMG("pattern.png", ""));
         ASSERT_TRUE(pattern->IsOk());
     }

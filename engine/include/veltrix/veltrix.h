@@ -98,7 +98,8 @@ public:
     SDL_Event event;      // the one event taken by the last Update (type 0: none)
     Uint8* keys;          // SDL's key-state array, refreshed by each Update
     SDL_Surface* screen;  // window surface of the software renderer (owned by SDL)
-    PointI mouse;         // mouse position in window pixels, refreshed by each Update
+    PointI mouse;         // mouse position in window pixels (the application's own when
+                          // the comforts magnify the window), refreshed by each Update
     Renderer renderer;    // the back end in use
     int mode;             // 0 = text mode, 1 = video mode
     int width;            // window width in pixels, as given to Init
