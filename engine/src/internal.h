@@ -60,6 +60,9 @@ SDL_Surface* OpenVideoMode(Engine& engine, Uint32 rendererFlags);
 // Shows the finished frame (SDL_Flip or the buffer swap), magnifying it first when
 // the window is larger than the application, and saves a screenshot if one was asked.
 void PresentFrame(Engine& engine);
+// Sets nearest filtering on the GL texture just made and bound, while the window is
+// magnified: its pixels then stay sharp squares.
+void SharpenNewGlTexture();
 // Maps a window position to the application's own size.
 void MapToApplication(int& x, int& y);
 // Acts on the event the frame took: comfort keys become no event, gamepad events a

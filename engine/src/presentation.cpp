@@ -1,7 +1,10 @@
 // The window's size and how a frame reaches it. The application always draws at its
 // own size; when the player makes the window larger (1x to 3x, or fullscreen at the
-// desktop's size) the finished picture is magnified by a whole factor with sharp
-// pixels, centred, with black bars, and mouse positions are mapped back.
+// desktop's size) its picture is magnified by a whole factor with sharp pixels,
+// centred, with black bars, and mouse positions are mapped back. Software: the
+// finished picture is copied over, each pixel a square. OpenGL: the projection is
+// mapped onto the picture's place and textures are magnified with nearest filtering,
+// which draws the same squares without a copy.
 #include "internal.h"
 
 #include <GL/gl.h>
@@ -30,11 +33,6 @@ struct WindowState {
     // Software: the application draws into picture (owned), magnified onto window.
     SDL_Surface* picture = nullptr;
     SDL_Surface* window = nullptr;
-    // OpenGL: the finished picture is copied into this texture and drawn magnified.
-    GLuint glTexture = 0;
-    unsigned glTextureGeneration = 0;
-    int glTextureWidth = 0;
-    int glTextureHeight = 0;
 };
 WindowState state;
 
@@ -98,13 +96,10 @@ SDL_Surface* SetPlayerVideoMode(Engine& engine, Uint32 rendererFlags)
     state.top = std::max(0, (video->h - h * state.factor) / 2);
     state.magnified = video->w != w || video->h != h;
     if (rendererFlags & SDL_OPENGL) {
+        // The application's projection is mapped onto the picture's place in the window,
+        // and the textures are magnified with sharp pixels (SharpenNewGlTexture).
         FreePicture();
-        if (state.magnified) {
-            // The application draws 1x at the bottom-left corner, and clears only there.
-            glViewport(0, 0, w, h);
-            glScissor(0, 0, w, h);
-            glEnable(GL_SCISSOR_TEST);
-        }
+        glViewport(state.left, video->h - state.top - h * state.factor, w * state.factor, h * state.factor);
         return video;
     }
     if (!state.magnified) {
@@ -200,78 +195,6 @@ void MagnifySoftware()
     if (SDL_MUSTLOCK(to)) SDL_UnlockSurface(to);
 }
 
-int PowerOfTwoAtLeast(int n)
-{
-    int p = 1;
-    while (p < n) p *= 2;
-    return p;
-}
-
-// The texture that takes the finished OpenGL picture, made anew in a new context.
-void PrepareGlTexture(int w, int h)
-{
-    if (state.glTexture != 0 && state.glTextureGeneration == gl_context_generation) return;
-    state.glTextureWidth = PowerOfTwoAtLeast(w);
-    state.glTextureHeight = PowerOfTwoAtLeast(h);
-    glGenTextures(1, &state.glTexture);
-    glBindTexture(GL_TEXTURE_2D, state.glTexture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, state.glTextureWidth, state.glTextureHeight, 0, GL_RGB,
-                 GL_UNSIGNED_BYTE, nullptr);
-    state.glTextureGeneration = gl_context_generation;
-}
-
-// The application drew its picture at the bottom-left corner of the back buffer; this
-// copies it into a texture and draws it again magnified over the whole window,
-// leaving the application's GL state as it was.
-void MagnifyOpenGL(const Engine& engine)
-{
-    int w = engine.width, h = engine.height;
-    SDL_Surface* video = SDL_GetVideoSurface();
-    glPushAttrib(GL_VIEWPORT_BIT | GL_ENABLE_BIT | GL_CURRENT_BIT | GL_TEXTURE_BIT | GL_COLOR_BUFFER_BIT |
-                 GL_SCISSOR_BIT);
-    PrepareGlTexture(w, h);
-    glBindTexture(GL_TEXTURE_2D, state.glTexture);
-    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, w, h);
-
-    glViewport(0, 0, video->w, video->h);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glOrtho(0, video->w, video->h, 0, -1, 1);
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-    glDisable(GL_BLEND);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_SCISSOR_TEST);
-    glEnable(GL_TEXTURE_2D);
-    glColor4f(1, 1, 1, 1);
-    // The bars: black, unless the picture covers the whole window.
-    if (state.left > 0 || state.top > 0 || video->w > w * state.factor || video->h > h * state.factor) {
-        glClearColor(0, 0, 0, 0);
-        glClear(GL_COLOR_BUFFER_BIT);
-    }
-
-    // The copied rows run from the picture's bottom upwards.
-    float x0 = state.left, y0 = state.top;
-    float x1 = x0 + w * state.factor, y1 = y0 + h * state.factor;
-    float s1 = static_cast<float>(w) / state.glTextureWidth, t1 = static_cast<float>(h) / state.glTextureHeight;
-    glBegin(GL_QUADS);
-    glTexCoord2f(0, t1), glVertex2f(x0, y0);
-    glTexCoord2f(s1, t1), glVertex2f(x1, y0);
-    glTexCoord2f(s1, 0), glVertex2f(x1, y1);
-    glTexCoord2f(0, 0), glVertex2f(x0, y1);
-    glEnd();
-
-    glPopMatrix();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPopAttrib();
-}
-
 // Shows the magnified software picture: the whole window once after a new video mode,
 // then only the picture, since the bars around it do not change.
 void ShowMagnifiedSoftware(const Engine& engine)
@@ -307,10 +230,14 @@ void PresentFrame(Engine& engine)
             SDL_Flip(engine.screen);
         }
     } else if (engine.renderer == Renderer::OpenGL) {
-        if (state.magnified) MagnifyOpenGL(engine);
         TakeAskedScreenshot(nullptr);
         SDL_GL_SwapBuffers();
     }
+}
+
+void SharpenNewGlTexture()
+{
+    if (state.magnified) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 }
 
 void MapToApplication(int& x, int& y)
