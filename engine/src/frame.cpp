@@ -55,13 +55,13 @@ bool Engine::Update()
 
     if (renderer == Renderer::Software) {
         if (screen) {
-            SDL_Flip(screen);
+            PresentFrame(*this);  // SDL_Flip, magnified first when the window is larger
             SDL_Rect whole = {0, 0, static_cast<Uint16>(width), static_cast<Uint16>(height)};
             SDL_FillRect(screen, &whole, 0);
         }
         if (fpsLimit == 0) SleepRestOfFrame(kSoftwareFloorMs);
     } else if (renderer == Renderer::OpenGL) {
-        SDL_GL_SwapBuffers();
+        PresentFrame(*this);  // the buffer swap, magnified first when the window is larger
         if (!kFrameShownWhileWaiting) glClear(GL_COLOR_BUFFER_BIT);
         ForgetModelViewMatrix();  // the application may change it before the next frame
     }
@@ -78,12 +78,14 @@ bool Engine::Update()
 
     // Exactly one event per frame; the rest wait in SDL's queue for later frames.
     TakeEvent(event);
+    TakeComfortEvent(*this);
     if (event.type == SDL_QUIT) quit = true;
 
     keys = KeyStates();
     if (keys[SDLK_LALT] && keys[SDLK_F4]) quit = true;  // only the left Alt counts
 
     SDL_GetMouseState(&mouse.x, &mouse.y);
+    MapToApplication(mouse.x, mouse.y);
     return !quit;
 }
 

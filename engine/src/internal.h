@@ -75,6 +75,51 @@ extern const bool kFrameShownWhileWaiting;
 void ForgetModelViewMatrix();
 
 //----------------------------------------------------------------------------------
+// Player comforts: the window's size and presentation (presentation.cpp), gamepads
+// (gamepad.cpp), screenshots (screenshot.cpp), and the keys that drive them
+// (comforts.cpp). Until Engine::EnableComforts each of these does exactly what the
+// plain engine does.
+//----------------------------------------------------------------------------------
+
+// Opens Init's video mode (rendererFlags: SDL_OPENGL or 0) at the player's size.
+// Returns the surface the software renderer draws into (the window's own at 1x, else
+// a picture of the application's size that is magnified onto the window), the video
+// surface in OpenGL, or null when SDL refuses the mode.
+SDL_Surface* OpenVideoMode(Engine& engine, Uint32 rendererFlags);
+// Shows the finished frame (SDL_Flip or the buffer swap), magnifying it first when
+// the window is larger than the application, and saves a screenshot if one was asked.
+void PresentFrame(Engine& engine);
+// Sets nearest filtering on the GL texture just made and bound, while the window is
+// magnified: its pixels then stay sharp squares.
+void SharpenNewGlTexture();
+// Maps a window position to the application's own size.
+void MapToApplication(int& x, int& y);
+// Acts on the event the frame took: comfort keys become no event, gamepad events a
+// key press (or no event), and mouse events carry the application's coordinates.
+void TakeComfortEvent(Engine& engine);
+
+// Turns the window comforts on, the windowed size startScale times the application's,
+// and applies it at once when a window is open.
+void TurnOnWindowComforts(Engine& engine, int startScale);
+// Alt+Enter: fullscreen at the desktop's size, or back to the window.
+void ToggleFullscreen(Engine& engine);
+// Alt+Plus (+1) and Alt+Minus (-1): the window one whole multiple larger or smaller.
+void StepWindowScale(Engine& engine, int step);
+
+// Turns gamepads on, with the keys the first pad's buttons give.
+void SetPadButtons(std::vector<PadButton> buttons);
+// Opens the first gamepad, if gamepads are on and one is plugged in.
+void OpenFirstPad();
+// Whether event comes from a gamepad; if so, key is the key code it gives (0: none).
+bool PadEventToKey(const SDL_Event& event, int& key);
+
+// Makes the next PresentFrame save the window's picture as a new PNG file.
+void AskForScreenshot();
+// Saves the window's picture if a screenshot was asked for: from window (software),
+// or from the OpenGL back buffer when window is null.
+void TakeAskedScreenshot(SDL_Surface* window);
+
+//----------------------------------------------------------------------------------
 // Renderer chooser (chooser.cpp)
 //----------------------------------------------------------------------------------
 
