@@ -4,7 +4,20 @@
 
 #include <veltrix/veltrix.h>
 
+#include <cstdio>
 #include <optional>
+#include <string>
+
+//----------------------------------------------------------------------------------
+// Files the engine reads (files.cpp)
+//----------------------------------------------------------------------------------
+
+// Whether path names a regular file (following symbolic links). Asked before opening
+// a file to read: opening a named pipe waits for a writer, and a device such as
+// /dev/zero never ends.
+bool IsRegularFile(const std::string& path);
+// Opens path for reading in binary mode when it names a regular file; null otherwise.
+std::FILE* OpenRegularFile(const std::string& path);
 
 //----------------------------------------------------------------------------------
 // OpenGL contexts and texture names (texture.cpp)

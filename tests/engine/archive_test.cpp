@@ -320,6 +320,33 @@ TEST_F(Archive, RefusesAnArchivePathThatIsNoRegularFile)
     EXPECT_FALSE(SaveToRF("a", "no-such-dir/x.rf", true));
 }
 
+// An entry with which the archive would no longer give every member back byte for
+// byte is refused, the reason logged, and the archive left as it was.
+TEST_F(Archive, RefusesAnEntryThatWouldCorruptTheArchive)
+{
+    struct Case {
+        const char* what;
+        std::string archive;  // "" for none: the entry starts a new archive
+        std::string name, content;
+    } cases[] = {
+        {"content holding a whole entry header", "", "n", "a" + Entry("inner", "b")},
+        {"the member before ends in the magic and text", Entry("p.txt", "x 10%VLTX% off\n"), "f", "img"},
+        {"the member before is just the new member's name", Entry("a", "b"), "b", "x"},
+        {"the member before is just a later member's name", Entry("a", "c") + Entry("b", "x"), "c", "y"},
+        {"an archive cut short inside a header", Entry("a", "1") + kMagic + "na", "f", "img"},
+        {"a file that is no RF archive", "PNG", "f", "img"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFile(c.name, c.content);
+        if (!c.archive.empty()) WriteFile("x.rf", c.archive);
+        EXPECT_FALSE(SaveToRF(c.name, "x.rf", c.archive.empty()));
+        EXPECT_EQ(ReadFile("x.rf"), c.archive);
+        EXPECT_TRUE(Contains(ReadLog(), "Error storing " + c.name + " in RF x.rf: ")) << ReadLog();
+        fs::remove("x.rf");
+    }
+}
+
 // Writes fail once a file would grow past the process's file-size limit (this test
 // runs in a process of its own).
 class ArchiveWriteFailure : public Archive {
