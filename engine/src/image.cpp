@@ -52,6 +52,7 @@ void LogResult(bool loaded, const std::string& file)
 
 bool LoadSoftwareFile(Texture* texture)
 {
+    if (!IsRegularFile(texture->file)) return false;
     return AdoptSurface(texture, IMG_Load(texture->file.c_str()));
 }
 
@@ -59,6 +60,7 @@ bool LoadSoftwareFile(Texture* texture)
 bool LoadOpenGLFile(Texture* texture)
 {
     if (!OpenGLContextExists()) return false;  // GL calls without a context crash
+    if (!IsRegularFile(texture->file)) return false;
     int width = 0, height = 0, channels = 0;
     unsigned char* pixels =
         SOIL_load_image(texture->file.c_str(), &width, &height, &channels, SOIL_LOAD_AUTO);
