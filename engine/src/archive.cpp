@@ -201,36 +201,113 @@ std::vector<size_t> FallBacks(const std::string& pattern)
     return back;
 }
 
-// Reads the archive byte by byte until the first occurrence of pattern ends,
-// logging every comparison: a byte that extends the match, or that breaks it at
-// k bytes matched (a broken match falls back and the byte is compared again, so
-// no occurrence is passed over). The end of the file counts as a mismatch, -1.
-// Returns the number of pattern bytes matched when the scan stopped.
+// The scan's log: a line for every comparison, tens of megabytes for an archive of
+// a few. The lines are put together from pieces made ahead (no printf per line) and
+// written in large blocks; Finish writes the rest, so every line is in the log
+// before the caller writes its next one.
+class ScanLog {
+public:
+    explicit ScanLog(const std::string& pattern)
+        : on_(LogWritten()), buffer_(kBlock + sizeof(Piece::text)), tails_(pattern.size())
+    {
+        for (int c = 0; c < 256; ++c) {
+            std::string value = std::to_string(static_cast<signed char>(c));
+            extended_[c] = MakePiece("JEDEN JEST: " + value + "\n");
+            brokenHead_[c] = MakePiece("LIPA: " + value);
+            brokenAtStart_[c] = MakePiece("LIPA: " + value + " != " +
+                                          std::to_string(static_cast<signed char>(pattern[0])) + "\n");
+        }
+        for (size_t k = 0; k < pattern.size(); ++k)
+            tails_[k] = MakePiece(" != " + std::to_string(static_cast<signed char>(pattern[k])) + "\n");
+    }
+
+    // c extended the match.
+    void Extended(char c) { Put(extended_[static_cast<unsigned char>(c)]); }
+    // c broke the match after k bytes; the end of the file is logged as the byte -1.
+    void Broken(char c, size_t k)
+    {
+        if (k == 0) {
+            Put(brokenAtStart_[static_cast<unsigned char>(c)]);
+        } else {
+            Put(brokenHead_[static_cast<unsigned char>(c)]);
+            Put(tails_[k]);
+        }
+    }
+    void Found() { Put(MakePiece("CZY\xAF" "BY KONIEC? :o\n")); }
+    void Finish()
+    {
+        if (used_ > 0) LogBlock(buffer_.data(), used_);
+        used_ = 0;
+    }
+
+private:
+    static const size_t kBlock = 1 << 20;
+    struct Piece {
+        char text[24];  // the longest piece, "LIPA: -128 != -128\n", fits
+        size_t size;
+    };
+
+    static Piece MakePiece(const std::string& text)
+    {
+        Piece piece = {};
+        piece.size = text.copy(piece.text, sizeof piece.text);
+        return piece;
+    }
+    // Copies the whole fixed-size piece, which is faster than copying its length,
+    // and counts only its text.
+    void Put(const Piece& piece)
+    {
+        if (!on_) return;
+        std::memcpy(&buffer_[used_], piece.text, sizeof piece.text);
+        used_ += piece.size;
+        if (used_ >= kBlock) Finish();
+    }
+
+    bool on_;
+    std::vector<char> buffer_;
+    size_t used_ = 0;
+    Piece extended_[256], brokenHead_[256], brokenAtStart_[256];
+    std::vector<Piece> tails_;
+};
+
+// Reads the archive until the first occurrence of pattern ends, and leaves the
+// stream behind it, logging every comparison: a byte that extends the match, or
+// that breaks it at k bytes matched (a broken match falls back and the byte is
+// compared again, so no occurrence is passed over). The end of the file counts as a
+// mismatch, -1. Returns the number of pattern bytes matched when the scan stopped.
 size_t ScanFor(std::FILE* in, const std::string& pattern)
 {
     std::vector<size_t> back = FallBacks(pattern);
+    ScanLog log(pattern);
+    std::vector<char> chunk(kChunk);
     size_t k = 0;
-    while (k < pattern.size()) {
-        int read = std::getc(in);
-        if (read == EOF) {
-            std::printf("LIPA: %d != %d\n", -1, static_cast<signed char>(pattern[k]));
-            return 0;
-        }
-        char c = static_cast<char>(read);
-        for (;;) {
-            if (c == pattern[k]) {
-                ++k;
-                std::printf("JEDEN JEST: %d\n", static_cast<signed char>(c));
-                break;
+    for (;;) {
+        long base = std::ftell(in);
+        size_t got = std::fread(chunk.data(), 1, chunk.size(), in);
+        for (size_t i = 0; i < got; ++i) {
+            char c = chunk[i];
+            for (;;) {
+                if (c == pattern[k]) {
+                    ++k;
+                    log.Extended(c);
+                    break;
+                }
+                log.Broken(c, k);
+                if (k == 0) break;
+                k = back[k];
             }
-            std::printf("LIPA: %d != %d\n", static_cast<signed char>(c),
-                        static_cast<signed char>(pattern[k]));
-            if (k == 0) break;
-            k = back[k];
+            if (k == pattern.size()) {
+                log.Found();
+                log.Finish();
+                std::fseek(in, base + static_cast<long>(i) + 1, SEEK_SET);
+                return k;
+            }
         }
+        if (got < chunk.size()) break;
     }
-    std::puts("CZY\xAF" "BY KONIEC? :o");
-    return k;
+    log.Broken('\xFF', k);
+    log.Finish();
+    return 0;
 }
 
 //----------------------------------------------------------------------------------
@@ -375,7 +452,7 @@ std::string Store(const std::string& file, const std::string& archive, bool crea
 bool SaveToRF(std::string file, std::string archive, bool create)
 {
     std::string why = Store(file, archive, create);
-    if (!why.empty()) std::printf("Error storing %s in RF %s: %s!\n", file.c_str(), archive.c_str(), why.c_str());
+    if (!why.empty()) LogLine("Error storing %s in RF %s: %s!\n", file.c_str(), archive.c_str(), why.c_str());
     return why.empty();
 }
 
@@ -385,18 +462,18 @@ char* LoadFromRF(std::string name, std::string archive, int& count)
 {
     File in(OpenRegularFile(archive));
     if (!in) {
-        std::puts("Nie ma takiego RF pliku!");
+        LogLine("Nie ma takiego RF pliku!\n");
         return nullptr;
     }
     std::string pattern = kMagic + name + kMagic;
-    std::printf("NAZWA: %s\n", pattern.c_str());
+    LogLine("NAZWA: %s\n", pattern.c_str());
     size_t matched = ScanFor(in.get(), pattern);
 
     count = 0;
     long start = std::ftell(in.get());
     long long end = matched == pattern.size() ? NextHeaderOrEnd(in.get()) : -1;
     if (start >= 0 && end - start > 0 && end - start <= INT_MAX) count = static_cast<int>(end - start);
-    std::printf("Size: %d TEST: %d\n", count, static_cast<int>(matched));
+    LogLine("Size: %d TEST: %d\n", count, static_cast<int>(matched));
     if (count == 0) return nullptr;
 
     char* bytes = new char[static_cast<size_t>(count) + 1];

@@ -9,6 +9,21 @@
 #include <string>
 
 //----------------------------------------------------------------------------------
+// The log (log.cpp)
+//----------------------------------------------------------------------------------
+
+// Points standard output at a new, empty "Log.txt" and makes it unbuffered. When the
+// file cannot be opened, says why on standard error once and points standard output
+// at /dev/null instead, so that its descriptor is never left free.
+void OpenLog();
+// False when "Log.txt" could not be opened and the engine's lines go nowhere.
+bool LogWritten();
+// Writes one of the engine's lines, formatted as by printf, to the log.
+void LogLine(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Writes ready text to the log at once, in as few pieces as the system allows.
+void LogBlock(const char* text, size_t size);
+
+//----------------------------------------------------------------------------------
 // Files the engine reads (files.cpp)
 //----------------------------------------------------------------------------------
 
