@@ -47,6 +47,20 @@ void CountFrame()
     }
 }
 
+// Merges each run of mouse motion at the head of SDL's queue into its last event.
+// The engine takes one event per frame, so without this every queued motion event
+// would hold the key press behind it back by a frame, and a full queue would drop
+// key presses. The mouse position comes from SDL's mouse state all the same.
+void MergeQueuedMotion()
+{
+    SDL_PumpEvents();
+    SDL_Event head[2];
+    while (SDL_PeepEvents(head, 2, SDL_PEEKEVENT, SDL_ALLEVENTS) == 2 && head[0].type == SDL_MOUSEMOTION &&
+           head[1].type == SDL_MOUSEMOTION) {
+        SDL_PeepEvents(head, 1, SDL_GETEVENT, SDL_MOUSEMOTIONMASK);  // the first motion event, the head
+    }
+}
+
 }  // namespace
 
 bool Engine::Update()
@@ -75,6 +89,7 @@ bool Engine::Update()
     CountFrame();
 
     // Exactly one event per frame; the rest wait in SDL's queue for later frames.
+    MergeQueuedMotion();
     event.type = 0;
     SDL_PollEvent(&event);
     if (event.type == SDL_QUIT) quit = true;
