@@ -12,7 +12,9 @@
 // format's one limit. (The magics around a member count too: a member whose bytes
 // are just a later member's name forms that member's header with them, and the
 // reader takes the first place a header appears.) The writer refuses names that
-// break these rules.
+// break these rules, and, having written an entry, walks the archive once more and
+// takes the entry back off unless every member still reads back as before and the
+// new one whole.
 #include "internal.h"
 
 #include <unistd.h>
