@@ -28,8 +28,7 @@ Uint32 MillisSinceLastFrame()
 // Sleeps for whatever is left of a frame of period milliseconds.
 void SleepRestOfFrame(int period)
 {
-    int wait = period - static_cast<int>(MillisSinceLastFrame());
-    if (wait > 0) SDL_Delay(wait);
+    WaitMillis(period - static_cast<int>(MillisSinceLastFrame()));
 }
 
 void CountFrame()
@@ -44,20 +43,6 @@ void CountFrame()
         FPS = FPS_f / ((now - FPS_t) / 1000.0f);
         FPS_f = 0;
         FPS_t = now;
-    }
-}
-
-// Merges each run of mouse motion at the head of SDL's queue into its last event.
-// The engine takes one event per frame, so without this every queued motion event
-// would hold the key press behind it back by a frame, and a full queue would drop
-// key presses. The mouse position comes from SDL's mouse state all the same.
-void MergeQueuedMotion()
-{
-    SDL_PumpEvents();
-    SDL_Event head[2];
-    while (SDL_PeepEvents(head, 2, SDL_PEEKEVENT, SDL_ALLEVENTS) == 2 && head[0].type == SDL_MOUSEMOTION &&
-           head[1].type == SDL_MOUSEMOTION) {
-        SDL_PeepEvents(head, 1, SDL_GETEVENT, SDL_MOUSEMOTIONMASK);  // the first motion event, the head
     }
 }
 
@@ -77,11 +62,14 @@ bool Engine::Update()
         if (fpsLimit == 0) SleepRestOfFrame(kSoftwareFloorMs);
     } else if (renderer == Renderer::OpenGL) {
         SDL_GL_SwapBuffers();
-        glClear(GL_COLOR_BUFFER_BIT);
+        if (!kFrameShownWhileWaiting) glClear(GL_COLOR_BUFFER_BIT);
         ForgetModelViewMatrix();  // the application may change it before the next frame
     }
 
-    if (fpsLimit > 0) SleepRestOfFrame(1000 / fpsLimit);
+    // Without a limit the period is 0, which never sleeps; a browser still gets the
+    // page back for a moment, and shows the frame then.
+    SleepRestOfFrame(fpsLimit > 0 ? 1000 / fpsLimit : 0);
+    if (kFrameShownWhileWaiting && renderer == Renderer::OpenGL) glClear(GL_COLOR_BUFFER_BIT);
 
     Uint32 elapsed = MillisSinceLastFrame();
     delta = elapsed / 1000.0f;
@@ -89,12 +77,10 @@ bool Engine::Update()
     CountFrame();
 
     // Exactly one event per frame; the rest wait in SDL's queue for later frames.
-    MergeQueuedMotion();
-    event.type = 0;
-    SDL_PollEvent(&event);
+    TakeEvent(event);
     if (event.type == SDL_QUIT) quit = true;
 
-    keys = SDL_GetKeyState(nullptr);
+    keys = KeyStates();
     if (keys[SDLK_LALT] && keys[SDLK_F4]) quit = true;  // only the left Alt counts
 
     SDL_GetMouseState(&mouse.x, &mouse.y);

@@ -59,10 +59,39 @@ void ReleaseGlName(Texture* texture);
 // to the display format with alpha; sets width and height. False, texture untouched,
 // when the bytes do not decode or no video mode exists to convert for.
 bool DecodeSoftwareImage(Texture* texture, const void* bytes, int count);
-// Decodes count bytes of an image file (SOIL) into a new OpenGL texture of the
-// current context; sets gl_texture, width and height. False, texture untouched, when
-// the bytes do not decode or the texture cannot be made.
+// Decodes count bytes of an image file (the platform's decoder) into a new OpenGL
+// texture of the current context; sets gl_texture, width and height. False, texture
+// untouched, when the bytes do not decode or the texture cannot be made.
 bool DecodeOpenGLImage(Texture* texture, const void* bytes, int count);
+
+//----------------------------------------------------------------------------------
+// Platform seams (platform_native.cpp natively, platform_web.cpp in the browser build)
+//----------------------------------------------------------------------------------
+
+// Decodes an image file, or count bytes of one, into 8-bit pixels with the channel
+// count the image has; null when it does not decode. Release with FreeDecodedImage.
+unsigned char* DecodeImageFile(const std::string& file, int& width, int& height, int& channels);
+unsigned char* DecodeImageBytes(const void* bytes, int count, int& width, int& height, int& channels);
+void FreeDecodedImage(unsigned char* pixels);
+// Makes a new OpenGL texture of the current context from decoded pixels and leaves
+// it bound; 0 when it cannot be made.
+unsigned int MakeGlTexture(const unsigned char* pixels, int width, int height, int channels);
+
+// Scales picture by scale_x, scale_y, then turns it by angle degrees (clockwise on the
+// screen for a positive angle): a new surface, or null where that cannot be done.
+SDL_Surface* ScaleAndTurn(SDL_Surface* picture, float angle, float scale_x, float scale_y);
+
+// Takes one input event from SDL into event; leaves its type 0 when there is none.
+void TakeEvent(SDL_Event& event);
+// SDL's key-state array, indexed by SDLK_ names.
+Uint8* KeyStates();
+
+// Sleeps milliseconds (none for 0 or less). In a browser every call hands the page back
+// to it for a moment, which is when it shows the frame.
+void WaitMillis(int milliseconds);
+// True where the OpenGL frame is shown while the program waits rather than at the buffer
+// swap (a browser): the screen is then cleared after the frame's wait, not before it.
+extern const bool kFrameShownWhileWaiting;
 
 //----------------------------------------------------------------------------------
 // OpenGL drawing (draw.cpp)
