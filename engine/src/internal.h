@@ -4,7 +4,35 @@
 
 #include <veltrix/veltrix.h>
 
+#include <cstdio>
 #include <optional>
+#include <string>
+
+//----------------------------------------------------------------------------------
+// The log (log.cpp)
+//----------------------------------------------------------------------------------
+
+// Points standard output at a new, empty "Log.txt" and makes it unbuffered. When the
+// file cannot be opened, says why on standard error once and points standard output
+// at /dev/null instead, so that its descriptor is never left free.
+void OpenLog();
+// False when "Log.txt" could not be opened and the engine's lines go nowhere.
+bool LogWritten();
+// Writes one of the engine's lines, formatted as by printf, to the log.
+void LogLine(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Writes ready text to the log at once, in as few pieces as the system allows.
+void LogBlock(const char* text, size_t size);
+
+//----------------------------------------------------------------------------------
+// Files the engine reads (files.cpp)
+//----------------------------------------------------------------------------------
+
+// Whether path names a regular file (following symbolic links). Asked before opening
+// a file to read: opening a named pipe waits for a writer, and a device such as
+// /dev/zero never ends.
+bool IsRegularFile(const std::string& path);
+// Opens path for reading in binary mode when it names a regular file; null otherwise.
+std::FILE* OpenRegularFile(const std::string& path);
 
 //----------------------------------------------------------------------------------
 // OpenGL contexts and texture names (texture.cpp)

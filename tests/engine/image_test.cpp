@@ -4,6 +4,7 @@
 #include "test_support.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace testing_support;
 using namespace pictures;
@@ -53,9 +54,11 @@ TEST_P(ImageInEachRenderer, ValidPngLoadsWithItsOwnSize)
 TEST_P(ImageInEachRenderer, MissingOrCorruptFileGivesAnEmptyTextureAndAnErrorLine)
 {
     WriteCorruptPng("corrupt.png");
+    // Only regular files are opened: a named pipe would wait for a writer for ever.
+    ASSERT_EQ(mkfifo("pipe.png", 0644), 0);
     Engine engine;
     OpenWindow(engine, GetParam());
-    for (const char* name : {"missing.png", "corrupt.png"}) {
+    for (const char* name : {"missing.png", "corrupt.png", "pipe.png", "/dev/zero"}) {
         SCOPED_TRACE(name);
         size_t before = Texture::reload_wsk.size();
         Loaded t(LoadIMG(name, ""));

@@ -1,6 +1,7 @@
 // The level checker, run as its users run it, on level files written to disk.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -133,6 +134,22 @@ TEST(KrummboltLevels, WithoutFilesItChecksTheGamesLevelsUpToTheFirstMissingOne)
     WriteLevel("lvl4.txt", WalledLevel('5'));  // after the gap: the game never gets there
     run = RunChecker("");
     EXPECT_EQ(run.output, "lvl1.txt: the exit can be reached, OK\nlvl2.txt: the level has no exit\n");
+    EXPECT_EQ(run.exitCode, 1);
+}
+
+// A named pipe is reported, not opened (that would wait for a writer for ever), both
+// in the game's sequence, which ends there as the game does, and when named.
+TEST(KrummboltLevels, ANamedPipeIsReportedAsNoLevelFile)
+{
+    WriteLevel("lvl1.txt", WalledLevel('6'));
+    ASSERT_EQ(mkfifo("lvl2.txt", 0644), 0);
+    WriteLevel("lvl3.txt", WalledLevel('6'));
+    const char* report = "lvl2.txt: not a regular file; the game reads it as a missing level\n";
+    CheckerRun run = RunChecker("");
+    EXPECT_EQ(run.output, std::string("lvl1.txt: the exit can be reached, OK\n") + report);
+    EXPECT_EQ(run.exitCode, 1);
+    run = RunChecker("lvl2.txt");
+    EXPECT_EQ(run.output, report);
     EXPECT_EQ(run.exitCode, 1);
 }
 

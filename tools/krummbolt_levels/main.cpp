@@ -25,16 +25,20 @@ void PrintUsage(std::FILE* out)
                out);
 }
 
-bool IsFile(const std::string& path)
+bool Exists(const std::string& path)
 {
     struct stat info;
-    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    return stat(path.c_str(), &info) == 0;
 }
 
 // Prints the problems of one level file and its exit; true when there were none.
 bool CheckFile(const std::string& path)
 {
     const char* name = path.c_str();
+    if (Exists(path) && !IsRegularLevelFile(path)) {
+        std::printf("%s: not a regular file; the game reads it as a missing level\n", name);
+        return false;
+    }
     std::ifstream file(path, std::ios::binary);
     if (!file.is_open()) {
         std::printf("%s: cannot be opened\n", name);
@@ -66,17 +70,19 @@ bool CheckFile(const std::string& path)
 }
 
 // The game's level files in the working directory, from level 1 up to the last one
-// that exists; lvl1.txt even when it does not, so that its absence is reported.
+// that exists; lvl1.txt even when it does not, so that its absence is reported. The
+// game ends at a name that is no regular file, so the list ends there too, with it.
 std::vector<std::string> GameLevelFiles()
 {
     std::vector<std::string> files;
     for (int number = 1; number < kFirstUnnamedLevel; ++number) {
         std::string name = std::string("lvl") + LevelChar(number) + ".txt";
-        if (!IsFile(name)) {
+        if (!Exists(name)) {
             if (number == 1) files.push_back(name);
             break;
         }
         files.push_back(name);
+        if (!IsRegularLevelFile(name)) break;
     }
     return files;
 }
