@@ -64,7 +64,6 @@ bool Engine::Update()
     } else if (renderer == Renderer::OpenGL) {
         SDL_GL_SwapBuffers();
         glClear(GL_COLOR_BUFFER_BIT);
-        ForgetModelViewMatrix();  // the application may change it before the next frame
     }
 
     if (fpsLimit > 0) SleepRestOfFrame(1000 / fpsLimit);
