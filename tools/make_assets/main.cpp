@@ -1,20 +1,45 @@
 // make_assets: builds the game's pictures from their text sources.
 //
 //     make_assets ASSETS_DIR OUT_DIR
+//     make_assets --picture ART_FILE OUT_PNG
 //
 // reads ASSETS_DIR/font.txt (pixel art) and ASSETS_DIR/tlo.txt (a painting script)
 // and writes OUT_DIR/font.png, OUT_DIR/tlo.png and OUT_DIR/ascii.png (the same
 // letters and digits in plain ASCII order, for the engine's examples). Exits 1 with a message naming the
 // file and line when a source is malformed, leaving no half-written picture behind.
+// With --picture it writes the one picture of ART_FILE, pixel art in font.txt's form
+// (size, cell, colour and glyph lines), such as the examples' cursor.
 #include "backdrop.h"
 #include "pixel_font.h"
 
 #include <cstdio>
+#include <string>
+
+namespace {
+
+// Writes the image of one pixel-art file as a PNG; 0 on success, 1 with a message.
+int MakePicture(const std::string& art, const std::string& out)
+{
+    PixelFont picture;
+    std::string error;
+    if (!ReadPixelFont(art, picture, error)) {
+        std::fprintf(stderr, "make_assets: %s\n", error.c_str());
+        return 1;
+    }
+    if (!WritePng(out, picture.image)) {
+        std::fprintf(stderr, "make_assets: cannot write %s\n", out.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc == 4 && std::string(argv[1]) == "--picture") return MakePicture(argv[2], argv[3]);
     if (argc != 3) {
-        std::fprintf(stderr, "usage: make_assets ASSETS_DIR OUT_DIR\n");
+        std::fprintf(stderr, "usage: make_assets ASSETS_DIR OUT_DIR\n       make_assets --picture ART_FILE OUT_PNG\n");
         return 2;
     }
     std::string assets = argv[1], out = argv[2];
