@@ -85,7 +85,6 @@ bool Engine::Init(int w, int h, int depth, unsigned int videoFlags, Renderer r)
 
     // Every video mode comes with a new OpenGL context: names made before are not ours.
     ++gl_context_generation;
-    ForgetModelViewMatrix();
     if (renderer == Renderer::Software) {
         screen = OpenVideoMode(*this, 0);
         if (!screen) {
@@ -159,7 +158,6 @@ bool Engine::SetOpenGL(int w, int h)
     glOrtho(0, w, h, 0, -1, 1);  // origin at the top-left corner, y growing downwards
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
-    ForgetModelViewMatrix();
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
     glEnable(GL_TEXTURE_2D);

@@ -94,13 +94,22 @@ void WaitMillis(int milliseconds);
 extern const bool kFrameShownWhileWaiting;
 
 //----------------------------------------------------------------------------------
-// OpenGL drawing (draw.cpp)
+// Drawing text mode's glyphs (draw.cpp)
 //----------------------------------------------------------------------------------
 
-// Makes the next OpenGL Blit load the identity model-view matrix again: called when a
-// context is new, when the 2D set-up changes, and at the start of every frame, since
-// the application may have changed the matrix between frames.
-void ForgetModelViewMatrix();
+// The glyphs of one drawing of the text buffer, which the engine alone draws: nothing
+// can move the model-view matrix between them, so in OpenGL a run of plain glyphs
+// loads the identity once and reaches the GL driver as one batch. Make one per
+// drawing: it must not outlive a call back into the application.
+class GlyphRun {
+public:
+    // Draws one font cell exactly as the rectangle Blit with the same arguments.
+    void Draw(Texture* font, int x, int y, int src_x, int src_y, int src_w, int src_h, float angle,
+              float scale_x, float scale_y);
+
+private:
+    bool identityLoaded_ = false;  // this run's last draw left the identity matrix loaded
+};
 
 //----------------------------------------------------------------------------------
 // Player comforts: the window's size and presentation (presentation.cpp), gamepads

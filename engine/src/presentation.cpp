@@ -132,7 +132,6 @@ bool ReopenWindow(Engine& engine)
     if (!surface) return false;
     if (gl) {
         ++gl_context_generation;
-        ForgetModelViewMatrix();
         Texture::Reload();
         if (engine.videoWidth > 0 && engine.videoHeight > 0) engine.SetOpenGL(engine.videoWidth, engine.videoHeight);
     } else {

@@ -18,13 +18,6 @@ namespace {
 
 const char* kVersionLines = "Veltrix v1.0a\n\n";
 
-std::string WindowCaption()
-{
-    char* title = nullptr;
-    SDL_WM_GetCaption(&title, nullptr);
-    return title ? title : "";
-}
-
 }  // namespace
 
 TEST(EngineLog, ConstructionWritesVersionLineAndDestructionTheShutdown)

@@ -240,9 +240,9 @@ Texture* LoadIMG(std::string file, std::string archive);
 // Drawing (draw.cpp)
 //----------------------------------------------------------------------------------
 
-// In OpenGL each Blit draws from the identity model-view matrix and leaves it there;
-// code that changes that matrix between two Blits of one frame puts it back
-// (glLoadIdentity) before the next.
+// In OpenGL every Blit starts from the identity model-view matrix (glLoadIdentity), so
+// an application may move or turn that matrix for its own drawing between any two
+// Blits: the next Blit still lands where its arguments say.
 
 // Draws the whole texture centred on (x, y), rotated by angle degrees and scaled.
 void Blit(Texture* texture, int x, int y, float angle, float scale_x, float scale_y);
