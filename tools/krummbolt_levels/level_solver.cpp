@@ -103,7 +103,6 @@ public:
             for (int y = 0; y < kBoardHeight; ++y) {
                 int kind = level.kinds[x][y];
                 if (kind == CellKind::Exit) exits_.push_back(Index(x, y));
-                if (kind == CellKind::RangeBonus) ++rangeBonuses_;
                 if (kind == CellKind::Enemy && model == EnemyModel::Anywhere) {
                     enemies_.push_back(Index(x, y));
                     kind = CellKind::Empty;  // stands for itself in the zone from now on
@@ -212,12 +211,12 @@ private:
         }
     }
 
-    // Whether a bomb on the player's square could, with every range pick-up on the board
-    // taken first, reach a cell whose burning lasts. Only walls and the board's edge are
+    // Whether a bomb on the player's square could, with every range pick-up left on the
+    // board taken first, reach a cell whose burning lasts. Only walls and the board's edge are
     // sure to stop an arm by the time it bursts.
     bool BombCanReachSomething(const GameState& from) const
     {
-        const int reach = from.blastRange - 1 + rangeBonuses_;
+        const int reach = from.blastRange - 1 + RangeBonusesOn(from.board);
         for (const auto& step : kSteps) {
             for (int k = 1; k <= reach; ++k) {
                 const int x = from.playerX + k * step[0], y = from.playerY + k * step[1];
@@ -226,6 +225,14 @@ private:
             }
         }
         return false;
+    }
+
+    static int RangeBonusesOn(const Board& board)
+    {
+        int count = 0;
+        for (const auto& column : board)
+            for (const Cell& cell : column) count += cell.kind == CellKind::RangeBonus;
+        return count;
     }
 
     static bool BurningLasts(const Cell& cell)
@@ -321,7 +328,6 @@ private:
     GameState start_;
     std::vector<int> exits_;
     std::vector<int> enemies_;  // the enemies' starting squares, in the Anywhere model
-    int rangeBonuses_ = 0;      // range pick-ups in the level
     std::vector<Node> nodes_;
     std::unordered_map<std::string, int> best_;  // the most lives each state was reached with
     std::priority_queue<QueueEntry> queue_;
