@@ -15,8 +15,8 @@ constexpr int kStartLives = 3;  // what a level is entered with after a death
 constexpr int kManyLives = 30;  // the most a player can hold, to tell "too costly" apart
 constexpr int kKeys[] = {0, 1, 2, 3, 4, ' '};
 constexpr int kCells = kBoardWidth * kBoardHeight;
-constexpr int kHeuristicWeight = 10;  // a win soon rather than the shortest: see SearchOrder
-constexpr int kLifeCost = 50;        // a life lost weighs as much as this many frames
+constexpr int kHeuristicWeight = 20;  // a win soon rather than the shortest: see SearchOrder
+constexpr int kLifeCost = 20;        // a life lost weighs as much as this many frames
 
 // The roll of a run in which nothing happens by chance: rolls of 0 and 1 give a crate's
 // pick-ups, a roll of 0 lets an enemy act.
