@@ -16,7 +16,7 @@ constexpr int kManyLives = 30;  // the most a player can hold, to tell "too cost
 constexpr int kKeys[] = {0, 1, 2, 3, 4, ' '};
 constexpr int kCells = kBoardWidth * kBoardHeight;
 constexpr int kHeuristicWeight = 20;  // a win soon rather than the shortest: see SearchOrder
-constexpr int kLifeCost = 20;        // a life lost weighs as much as this many frames
+constexpr int kLifeCost = 100;       // a life lost weighs as much as this many frames
 
 // The roll of a run in which nothing happens by chance: rolls of 0 and 1 give a crate's
 // pick-ups, a roll of 0 lets an enemy act.
