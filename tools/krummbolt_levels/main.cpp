@@ -38,9 +38,9 @@ bool IsFile(const std::string& path)
     return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-std::string Lives(int count)
+std::string Counted(int count, const char* one, const char* many)
 {
-    return std::to_string(count) + (count == 1 ? " life" : " lives");
+    return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
 void PrintVerdict(const char* name, const LevelVerdict& verdict)
@@ -48,12 +48,13 @@ void PrintVerdict(const char* name, const LevelVerdict& verdict)
     const int frames = static_cast<int>(verdict.keys.size());
     switch (verdict.verdict) {
     case Verdict::Winnable:
-        std::printf("%s: winnable in %d frames, losing %s\n", name, frames, Lives(verdict.livesLost).c_str());
+        std::printf("%s: winnable in %s, losing %s\n", name, Counted(frames, "frame", "frames").c_str(),
+                    Counted(verdict.livesLost, "life", "lives").c_str());
         break;
     case Verdict::OnlyWithLuck:
-        std::printf("%s: warning: winnable only with luck, in %d frames losing %s, if the enemies keep "
-                    "still; no win holds whatever they do\n",
-                    name, frames, Lives(verdict.livesLost).c_str());
+        std::printf("%s: warning: winnable only with luck, in %s losing %s, if the enemies keep still; "
+                    "no win holds whatever they do\n",
+                    name, Counted(frames, "frame", "frames").c_str(), Counted(verdict.livesLost, "life", "lives").c_str());
         break;
     case Verdict::NotWinnable: std::printf("%s: not winnable: %s\n", name, verdict.why.c_str()); break;
     case Verdict::Unknown: std::printf("%s: unknown: %s\n", name, verdict.why.c_str()); break;
