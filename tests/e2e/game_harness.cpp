@@ -84,12 +84,54 @@ void WriteLevel(const std::string& name, const std::vector<std::string>& rows, c
 RgbaImage FontImage() { return Picture("font.png"); }
 RgbaImage BackgroundImage() { return Picture("tlo.png"); }
 
-Game::Game()
+Fixture Fixture::Read(const std::string& path)
 {
+    Fixture level;
+    std::ifstream file(path);
+    for (std::string& row : level.rows) {
+        std::getline(file, row);
+        row.resize(32, '0');
+    }
+    std::string start;
+    std::getline(file, start);
+    if (start.size() >= 2) level.startX = start[0] - '0', level.startY = start[1] - '0';
+    return level;
+}
+
+Fixture& Fixture::Put(int x, int y, char c)
+{
+    rows[y][x] = c;
+    return *this;
+}
+
+void Fixture::Write(const std::string& name) const
+{
+    WriteLevel(name, rows, std::string{static_cast<char>('0' + startX), static_cast<char>('0' + startY)});
+}
+
+std::vector<std::string> Fixture::Drawn(int px, int py, const std::map<std::pair<int, int>, char>& changes) const
+{
+    static const std::map<char, char> glyphs = {{'0', ' '}, {'2', ']'}, {'5', 'R'}, {'6', 'S'},
+                                                {'7', 'T'}, {'8', 'U'}, {'9', 'V'}, {':', 'a'}, {';', '`'}};
+    std::vector<std::string> drawn = rows;
+    for (std::string& row : drawn)
+        for (char& c : row) c = glyphs.at(c);
+    drawn[py][px] = '\\';
+    for (const auto& [cell, glyph] : changes) drawn[cell.second][cell.first] = glyph;
+    return drawn;
+}
+
+Game::Game() : Game(std::vector<std::string>{KRUMMBOLT_PROGRAM}) {}
+
+Game::Game(const std::vector<std::string>& command)
+{
+    std::vector<char*> argv;
+    for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
+    argv.push_back(nullptr);
     startedAt_ = Now();
     pid_ = fork();
     if (pid_ == 0) {
-        execl(KRUMMBOLT_PROGRAM, "krummbolt", static_cast<char*>(nullptr));
+        execvp(argv[0], argv.data());
         _exit(127);
     }
 }
@@ -246,6 +288,33 @@ double WorstCellDifference(const RgbaImage& a, const RgbaImage& b, int firstRow,
         for (int column = 0; column < kWidth / kCell; ++column) worst = std::max(worst, CellDifference(a, b, column, row));
     }
     return worst;
+}
+
+double ScreenMismatch(Game& game, const std::vector<RgbaImage>& expected, const std::string& name, int firstRow,
+                      int lastRow, double seconds)
+{
+    const double deadline = game.Age() + seconds;
+    for (;;) {
+        const RgbaImage shot = game.Screenshot();
+        double best = 1e9;
+        size_t nearest = 0;
+        for (size_t i = 0; i < expected.size(); ++i) {
+            const double worst = WorstCellDifference(shot, expected[i], firstRow, lastRow);
+            if (worst < best) best = worst, nearest = i;
+        }
+        if (best < kSameCell || game.Age() > deadline) {
+            Keep(shot, name + "_screen.png");
+            Keep(expected[nearest], name + "_expected.png");
+            std::fprintf(stderr, "%s: worst cell differs by %.1f\n", name.c_str(), best);
+            return best;
+        }
+        Game::Pause(0.05);
+    }
+}
+
+double ScreenMismatch(Game& game, const RgbaImage& expected, const std::string& name)
+{
+    return ScreenMismatch(game, std::vector<RgbaImage>{expected}, name);
 }
 
 void Keep(const RgbaImage& image, const std::string& name)

@@ -8,7 +8,9 @@
 
 #include <sys/types.h>
 
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace e2e {
@@ -23,10 +25,25 @@ void WriteLevel(const std::string& name, const std::vector<std::string>& rows, c
 RgbaImage FontImage();
 RgbaImage BackgroundImage();
 
-// The krummbolt program, started in the current folder.
+// A test board: floor everywhere and the cells given, in level-file characters.
+struct Fixture {
+    std::vector<std::string> rows = std::vector<std::string>(16, std::string(32, '0'));
+    int startX = 1, startY = 1;
+
+    // The board of a level file (floor where the file is short).
+    static Fixture Read(const std::string& path);
+    Fixture& Put(int x, int y, char c);
+    void Write(const std::string& name) const;
+    // The board as it is drawn, with the player at (px, py) and changes over it.
+    std::vector<std::string> Drawn(int px, int py, const std::map<std::pair<int, int>, char>& changes = {}) const;
+};
+
+// The krummbolt program started in the current folder; or another command (a
+// program on the PATH and its arguments), such as the installed game's launcher.
 class Game {
 public:
     Game();
+    explicit Game(const std::vector<std::string>& command);
     ~Game();  // kills the program if it is still running
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
@@ -75,6 +92,19 @@ RgbaImage ComposeScreen(const std::string& text, bool withBackground = true);
 double CellDifference(const RgbaImage& a, const RgbaImage& b, int column, int row);
 // The largest cell difference over rows first..last of the 40-column grid.
 double WorstCellDifference(const RgbaImage& a, const RgbaImage& b, int firstRow, int lastRow);
+
+// A cell of a composed screen differs from the screenshot by at most this much on
+// average per channel; a wrong glyph in a cell differs by far more.
+constexpr double kSameCell = 6.0;
+
+// Takes screenshots until one matches any of the expected pictures in rows
+// first..last of the text grid, or until the program has had seconds to get there
+// (a loaded machine may draw a frame late). Returns how much the last screenshot's
+// worst cell differs from the nearest expected picture; the screenshot and that
+// picture are kept for a look when the test fails.
+double ScreenMismatch(Game& game, const std::vector<RgbaImage>& expected, const std::string& name, int firstRow = 0,
+                      int lastRow = 29, double seconds = 5);
+double ScreenMismatch(Game& game, const RgbaImage& expected, const std::string& name);
 
 // Saves a picture under name in the folder named by KRUMMBOLT_SCREENSHOTS, when set,
 // and in the current folder (kept when the test fails).
