@@ -28,8 +28,6 @@ Fixture Corridor()
     return f;
 }
 
-std::string GameOverWords() { return "\n\t" + Label("GAME") + " " + Label("OVER"); }
-
 TEST(GameStartUp, FailsWithItsExitCodeWhenAPictureIsMissing)
 {
     struct Case {
@@ -61,6 +59,31 @@ TEST(GameScreens, WithoutLevelOneTheReadersLineStandsOverGameOver)
     game.Type("space");
     EXPECT_EQ(game.WaitForExit(kPrompt), 0);
     EXPECT_NE(testing_support::ReadLog().find("Engine shutdown!"), std::string::npos);
+}
+
+TEST(GameComforts, F12SavesTheScreenAndAltEnterDoesNotEndAWait)
+{
+    StageFont();
+    StageBackground();
+    Game game;
+    ASSERT_TRUE(game.WaitForWindow());
+    const RgbaImage screen = ComposeScreen("Wczytanie: lvl1.txt\n" + GameOverWords());
+    ASSERT_LT(ScreenMismatch(game, screen, "comforts_wait"), kSameCell);
+
+    game.Type("F12");
+    RgbaImage saved;
+    const double deadline = game.Age() + kPrompt;
+    while (!ReadPng("screenshot-0001.png", saved) && game.Age() < deadline) Game::Pause(0.05);
+    ASSERT_EQ(saved.width, 640);
+    EXPECT_LT(WorstCellDifference(saved, screen, 0, 29), kSameCell);
+
+    game.Type("alt+Return");
+    EXPECT_EQ(game.WaitForExit(0.5), -1) << "Alt+Enter ended the wait for a key";
+    game.Type("alt+Return");
+    EXPECT_EQ(game.WaitForExit(0.5), -1) << "Alt+Enter ended the wait for a key";
+    EXPECT_NE(testing_support::ReadLog().find("Saving screenshot screenshot-0001.png OK"), std::string::npos);
+    game.Type("space");
+    EXPECT_EQ(game.WaitForExit(kPrompt), 0);
 }
 
 TEST(GameScreens, TheExitLeadsToTheNextLevelScreenThenGameOverAfterTheLastLevel)
