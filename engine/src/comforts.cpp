@@ -64,12 +64,14 @@ void MakeKeyPress(SDL_Event& event, int code)
     event.key.keysym.unicode = static_cast<Uint16>(code);
 }
 
-void MapEventPosition(Uint16& x, Uint16& y)
+// A template because SDL builds differ in the type of an event's coordinates.
+template <typename Coordinate>
+void MapEventPosition(Coordinate& x, Coordinate& y)
 {
     int ax = x, ay = y;
     MapToApplication(ax, ay);
-    x = static_cast<Uint16>(ax);
-    y = static_cast<Uint16>(ay);
+    x = static_cast<Coordinate>(ax);
+    y = static_cast<Coordinate>(ay);
 }
 
 }  // namespace

@@ -101,3 +101,9 @@ void WaitMillis(int milliseconds)
 {
     emscripten_sleep(milliseconds > 0 ? milliseconds : 0);
 }
+
+// A page has no folder of the player's to save a screenshot in (its files live in the
+// page's memory), and the browser takes its own: F12 asks for nothing here.
+void AskForScreenshot() {}
+
+void TakeAskedScreenshot(SDL_Surface*) {}
