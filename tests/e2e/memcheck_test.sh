@@ -12,7 +12,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 cp "$stage"/font.png "$stage"/tlo.png "$stage"/lvl*.txt .
 
 GALLIUM_DRIVER=softpipe LIBGL_ALWAYS_SOFTWARE=1 \
-  valgrind --error-exitcode=99 --leak-check=full --show-leak-kinds=definite \
+  valgrind --error-exitcode=99 --keep-debuginfo=yes --leak-check=full --show-leak-kinds=definite \
     --errors-for-leak-kinds=definite --suppressions="$here/memcheck.supp" \
     --log-file=memcheck.log "$game" &
 pid=$!
