@@ -75,6 +75,7 @@ bool Engine::Init(int w, int h, int depth, unsigned int videoFlags, Renderer r)
         quit = true;
         return false;
     }
+    CarryTimingOverSdlRestart();
     std::puts("Init SDL OK");
     SDL_EnableUNICODE(1);  // key events carry the typed character
 
@@ -117,6 +118,7 @@ void Engine::Quit()
     std::puts("Engine shutdown!\n");
     SDL_EnableUNICODE(0);
     if (initialised) {
+        NoteSdlShutdown();
         SDL_Quit();
         screen = nullptr;  // SDL freed the window surface with the window
     }

@@ -46,6 +46,18 @@ bool DecodeOpenGLImage(Texture* texture, const void* bytes, int count);
 void ForgetModelViewMatrix();
 
 //----------------------------------------------------------------------------------
+// Frame timing across a restart of SDL (frame.cpp)
+//----------------------------------------------------------------------------------
+
+// Called by Engine::Quit just before SDL_Quit.
+void NoteSdlShutdown();
+// Called by Engine::Init just after SDL_Init. The classic SDL 1.2 keeps its tick count
+// running across SDL_Quit and SDL_Init; sdl12-compat (SDL2) starts it from 0 again.
+// After such a restart the timing globals are moved onto the new count, so the frame
+// time and the frame-rate period go on as if the count had kept running.
+void CarryTimingOverSdlRestart();
+
+//----------------------------------------------------------------------------------
 // Renderer chooser (chooser.cpp)
 //----------------------------------------------------------------------------------
 

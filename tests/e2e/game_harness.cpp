@@ -1,5 +1,7 @@
 #include "game_harness.h"
 
+#include "test_support.h"
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <signal.h>
@@ -16,6 +18,8 @@
 
 namespace e2e {
 
+using testing_support::Xdotool;
+
 namespace {
 
 constexpr int kWidth = 640;
@@ -27,24 +31,6 @@ double Now()
 {
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();
-}
-
-// The first line a shell command prints ("" when none).
-std::string FirstLineOf(const std::string& command)
-{
-    std::string line;
-    if (FILE* out = popen(command.c_str(), "r")) {
-        char buffer[256];
-        if (std::fgets(buffer, sizeof buffer, out)) line = buffer;
-        pclose(out);
-    }
-    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
-    return line;
-}
-
-void Run(const std::string& command)
-{
-    if (std::system(command.c_str()) != 0) std::fprintf(stderr, "command failed: %s\n", command.c_str());
 }
 
 // A picture from the current folder, else the one the build staged.
@@ -84,20 +70,27 @@ void WriteLevel(const std::string& name, const std::vector<std::string>& rows, c
 RgbaImage FontImage() { return Picture("font.png"); }
 RgbaImage BackgroundImage() { return Picture("tlo.png"); }
 
-Game::Game()
+Game::Game() : Game(std::vector<std::string>{KRUMMBOLT_PROGRAM}) {}
+
+Game::Game(const std::vector<std::string>& command)
 {
     startedAt_ = Now();
+    std::vector<char*> argv;
+    for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
+    argv.push_back(nullptr);
     pid_ = fork();
     if (pid_ == 0) {
-        execl(KRUMMBOLT_PROGRAM, "krummbolt", static_cast<char*>(nullptr));
+        setpgid(0, 0);  // a launcher's children go with it when the test ends
+        execvp(argv[0], argv.data());
         _exit(127);
     }
+    if (pid_ > 0) setpgid(pid_, pid_);  // whichever of the two runs first
 }
 
 Game::~Game()
 {
     if (WaitForExit(0) == -1 && pid_ > 0) {
-        kill(pid_, SIGKILL);
+        kill(-pid_, SIGKILL);
         waitpid(pid_, nullptr, 0);
     }
 }
@@ -105,29 +98,21 @@ Game::~Game()
 bool Game::WaitForWindow(double seconds)
 {
     const double deadline = Now() + seconds;
-    std::string id;
-    while (id.empty() && Now() < deadline) {
-        id = FirstLineOf(std::string("xdotool search --onlyvisible --name '^") + kCaption + "$' 2>/dev/null");
-        if (id.empty()) Pause(0.1);
-    }
-    if (id.empty()) return false;
-    window_ = std::strtoul(id.c_str(), nullptr, 10);
-    Run("xdotool mousemove --window " + id + " 320 240");
-    Pause(0.2);
-    return true;
+    while (!(window_ = testing_support::FindTopLevelWindow(kCaption, kWidth, kHeight)) && Now() < deadline) Pause(0.1);
+    return window_ && testing_support::GiveKeyboard(window_);
 }
 
 void Game::Type(const std::string& keys)
 {
-    Run("xdotool key --delay 150 " + keys);
+    Xdotool("key --delay 150 " + keys);
     Pause(0.15);
 }
 
-void Game::PressAltF4()
+void Game::PressAltF4(double hold)
 {
-    Run("xdotool keydown alt keydown F4");
-    Pause(0.3);
-    Run("xdotool keyup F4 keyup alt");
+    Xdotool("keydown Alt_L keydown F4");
+    Pause(hold);
+    Xdotool("keyup F4 keyup Alt_L");
 }
 
 void Game::Pause(double seconds)

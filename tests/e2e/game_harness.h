@@ -23,22 +23,27 @@ void WriteLevel(const std::string& name, const std::vector<std::string>& rows, c
 RgbaImage FontImage();
 RgbaImage BackgroundImage();
 
-// The krummbolt program, started in the current folder.
+// A game program, started in the current folder in a process group of its own.
 class Game {
 public:
+    // The built krummbolt.
     Game();
-    ~Game();  // kills the program if it is still running
+    // Any command line that shows the game's window: the program and its arguments,
+    // looked up on PATH ({"valgrind", ..., program}, {"sh", "-c", "a launcher"}).
+    explicit Game(const std::vector<std::string>& command);
+    ~Game();  // kills whatever the command started if it is still running
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
 
-    // Waits (up to seconds) for the game's window and moves the pointer over it, so
-    // that typed keys reach it. False when no window appeared.
+    // Waits (up to seconds) for the game's 640 x 480 window, wherever it stands, and
+    // gives it the keyboard focus and the pointer, so that typed keys reach it. False
+    // when no window appeared.
     bool WaitForWindow(double seconds = 20);
     // Types keys, xdotool names separated by spaces ("Right space q"), one at a time
     // with a pause longer than a frame between them.
     void Type(const std::string& keys);
-    // Holds left Alt, presses F4, waits longer than a frame, and lets both go.
-    void PressAltF4();
+    // Holds left Alt, presses F4, waits (longer than a frame), and lets both go.
+    void PressAltF4(double hold = 0.3);
     // Sleeps for the given seconds.
     static void Pause(double seconds);
     // The window's 640 x 480 pixels as they are on the screen now.
