@@ -66,8 +66,9 @@ Rgb ScreenPixel(int x, int y);
 // last Engine::Update presented, or one cleared for the next frame: SDL and Mesa hand
 // the server a shared buffer that Update may clear before the server copies it, so
 // look for a colour over several frames. Needs UseX11Video. Windows of tests that
-// run at the same time share the X screen and cover each other at its top-left
-// corner: open a small window elsewhere (SDL_VIDEO_WINDOW_POS).
+// run at the same time share the X screen and cover each other (at its top-left
+// corner under the classic SDL 1.2, in its middle under sdl12-compat): open a small
+// window elsewhere (SDL_VIDEO_WINDOW_POS, which both honour).
 Rgb WindowPixel(int x, int y);
 // Windows on the X display, for tests that type at a program through XTEST (xdotool)
 // or read its window back. The two SDL 1.2 libraries differ here: the classic one
