@@ -1,7 +1,10 @@
-// Figures shared by the benchmarks: process CPU time and simple statistics.
+// Figures shared by the benchmarks: process CPU time, simple statistics, and the
+// report of a figure against its target.
 #ifndef VELTRIX_BENCH_SUPPORT_H
 #define VELTRIX_BENCH_SUPPORT_H
 
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace bench {
@@ -13,6 +16,13 @@ double WallSeconds();
 // The p-th percentile (0..100) of the values.
 double Percentile(std::vector<double> values, double p);
 double Mean(const std::vector<double>& values);
+
+// Reports a figure that has a target, on standard error and, when the environment
+// variable VELTRIX_BENCH_TABLE names a file, as one tab-separated row appended to it
+// (./run bench prints those rows as one table at the end). With a floor the target is
+// value / floor <= bound; without one it is value <= bound, in the figure's unit.
+void ReportTarget(const std::string& figure, const std::string& unit, double value,
+                  std::optional<double> floor, double bound);
 
 }  // namespace bench
 

@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -47,9 +48,8 @@ double BatchSeconds(Renderer renderer, int count, const std::function<void(int)>
 }
 
 struct Comparison {
-    double blit;   // Blit calls per second (median)
-    double bare;   // bare calls per second (median)
-    double ratio;  // median over the batch pairs of Blit's time over the bare calls' time
+    double blit;  // Blit calls per second (median)
+    double bare;  // bare calls per second (median)
 };
 
 // Batches of Blit and of the bare calls taken in turn, so that both meet the same
@@ -57,15 +57,12 @@ struct Comparison {
 Comparison Compare(Renderer renderer, int count, const std::function<void(int)>& blit,
                    const std::function<void(int)>& bare)
 {
-    std::vector<double> blitRates, bareRates, ratios;
+    std::vector<double> blitRates, bareRates;
     for (int batch = 0; batch < 15; ++batch) {
-        double a = BatchSeconds(renderer, count, blit);
-        double b = BatchSeconds(renderer, count, bare);
-        blitRates.push_back(count / a);
-        bareRates.push_back(count / b);
-        ratios.push_back(a / b);
+        blitRates.push_back(count / BatchSeconds(renderer, count, blit));
+        bareRates.push_back(count / BatchSeconds(renderer, count, bare));
     }
-    return {bench::Percentile(blitRates, 50), bench::Percentile(bareRates, 50), bench::Percentile(ratios, 50)};
+    return {bench::Percentile(blitRates, 50), bench::Percentile(bareRates, 50)};
 }
 
 // A centre on a grid over the window for draw number i.
@@ -89,10 +86,10 @@ void BareQuad(float left, float top, float right, float bottom, float s0, float 
     glEnd();
 }
 
+// The time of one Blit against one bare call.
 void Report(const char* renderer, const char* what, const Comparison& c)
 {
-    std::fprintf(stderr, "%-8s %-24s Blit %9.0f/s   bare %9.0f/s   time ratio %.2f (target <= 1.2)\n",
-                 renderer, what, c.blit, c.bare, c.ratio);
+    bench::ReportTarget(std::string(renderer) + " Blit: " + what, "us", 1e6 / c.blit, 1e6 / c.bare, 1.2);
 }
 
 void ReportSoftware(Engine& engine, Texture* sheet, Texture* picture)

@@ -89,11 +89,12 @@ void Report(Engine& engine, Renderer renderer, const char* name)
                  "%-8s at 25 FPS: engine mean interval %.2f ms, p99 deviation from 40 ms %.2f ms, "
                  "CPU %.2f%% of a core\n"
                  "%-8s at 25 FPS: floor  mean interval %.2f ms, p99 deviation from 40 ms %.2f ms, "
-                 "CPU %.2f%% of a core\n"
-                 "%-8s CPU ratio engine/floor: %.2f (target <= 1.2)\n",
+                 "CPU %.2f%% of a core\n",
                  name, emptyFrame, name, figures.meanIntervalMs, figures.p99DeviationMs,
                  figures.cpuPercent, name, floor.meanIntervalMs, floor.p99DeviationMs,
-                 floor.cpuPercent, name, figures.cpuPercent / floor.cpuPercent);
+                 floor.cpuPercent);
+    bench::ReportTarget(std::string(name) + " frame loop: CPU at 25 FPS", "% of a core", figures.cpuPercent,
+                        floor.cpuPercent, 1.2);
 }
 
 }  // namespace

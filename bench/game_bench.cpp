@@ -151,12 +151,11 @@ void Report(Renderer renderer, const char* name, Texture* background)
     const double turnPercent = CpuPercent(turn);
     const double floorPercent = CpuPercent([&] { bare(25); });
 
-    std::fprintf(stderr,
-                 "%-8s full turn (no limit): %.0f us CPU; floor %.0f us; ratio %.2f (targets: under 2000 us "
-                 "in software, ratio <= 1.2)\n"
-                 "%-8s at 25 FPS: game %.2f%% of a core; floor %.2f%%; ratio %.2f (target <= 1.2)\n",
-                 name, turnMicros, floorMicros, turnMicros / floorMicros, name, turnPercent, floorPercent,
-                 turnPercent / floorPercent);
+    const std::string prefix = std::string(name) + " game: ";
+    bench::ReportTarget(prefix + "one full turn, no limit (CPU)", "us", turnMicros, floorMicros, 1.2);
+    if (renderer == Renderer::Software)
+        bench::ReportTarget(prefix + "one full turn, no limit (CPU)", "us", turnMicros, std::nullopt, 2000);
+    bench::ReportTarget(prefix + "CPU at 25 FPS", "% of a core", turnPercent, floorPercent, 1.2);
 }
 
 }  // namespace

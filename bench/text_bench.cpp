@@ -124,10 +124,9 @@ void ReportDrawing(Engine& engine, Renderer renderer, const char* name)
             FinishDrawing(renderer);
         }));
     }
-    double drawMedian = bench::Percentile(draw, 50), bareMedian = bench::Percentile(bare, 50);
-    std::fprintf(stderr, "%-8s draw one game screen (%zu glyphs): median %.1f us; bare glyph blits: "
-                 "%.1f us; ratio %.2f (target <= 1.3)\n",
-                 name, blits.size(), drawMedian, bareMedian, drawMedian / bareMedian);
+    bench::ReportTarget(std::string(name) + " text: draw one game screen (" + std::to_string(blits.size()) +
+                            " glyphs, median)",
+                        "us", bench::Percentile(draw, 50), bench::Percentile(bare, 50), 1.3);
 }
 
 }  // namespace
@@ -149,7 +148,8 @@ int main()
         engine.ClearText();
         pieces = StreamGameScreen(engine);
     });
-    std::fprintf(stderr, "stream one game screen (%d pieces): best %.2f us (target < 50)\n", pieces, stream);
+    bench::ReportTarget("text: stream one game screen (" + std::to_string(pieces) + " pieces, best)", "us", stream,
+                        std::nullopt, 50);
     double small = StreamPiecesMicros(engine, 10000, 50);
     double large = StreamPiecesMicros(engine, 100000, 10);
     std::fprintf(stderr, "stream 10,000 pieces: best %.0f us; 100,000 pieces: best %.0f us; ratio %.1f "
