@@ -108,11 +108,12 @@ void Game::Type(const std::string& keys)
     Pause(0.15);
 }
 
-void Game::PressAltF4(double hold)
+int Game::CloseWithAltF4(double seconds)
 {
     Xdotool("keydown Alt_L keydown F4");
-    Pause(hold);
+    const int exitCode = WaitForExit(seconds);
     Xdotool("keyup F4 keyup Alt_L");
+    return exitCode;
 }
 
 void Game::Pause(double seconds)

@@ -42,8 +42,10 @@ public:
     // Types keys, xdotool names separated by spaces ("Right space q"), one at a time
     // with a pause longer than a frame between them.
     void Type(const std::string& keys);
-    // Holds left Alt, presses F4, waits (longer than a frame), and lets both go.
-    void PressAltF4(double hold = 0.3);
+    // Holds left Alt and F4 until the program ends (up to seconds: the engine reads
+    // held keys once a frame, and frames may be slow), then lets both go. The exit
+    // code, or -1 when the program is still running.
+    int CloseWithAltF4(double seconds);
     // Sleeps for the given seconds.
     static void Pause(double seconds);
     // The window's 640 x 480 pixels as they are on the screen now.

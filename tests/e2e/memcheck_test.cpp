@@ -49,10 +49,7 @@ TEST(GameUnderMemcheck, RandomKeysThenAltF4LeaveNoErrorsAndNoLeaks)
     std::minstd_rand random(std::random_device{}());
     const double end = game.Age() + MEMCHECK_SECONDS;
     while (game.Age() < end) game.Type(keys[random() % std::size(keys)]);
-    // The engine reads held keys once per frame, and frames are slow under valgrind.
-    game.PressAltF4(3);
-
-    const int exitCode = game.WaitForExit(180);
+    const int exitCode = game.CloseWithAltF4(180);  // frames are slow under valgrind
     ShowReport(exitCode != 0);
     EXPECT_EQ(exitCode, 0) << "99: valgrind found errors; -1: the game did not end after left Alt+F4";
 }
