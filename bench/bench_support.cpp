@@ -38,6 +38,14 @@ double Mean(const std::vector<double>& values)
     return std::accumulate(values.begin(), values.end(), 0.0) / values.size();
 }
 
+double CpuPercent(const std::function<void()>& frame, double seconds)
+{
+    frame();
+    double cpu = ProcessCpuSeconds(), wall = WallSeconds();
+    while (WallSeconds() - wall < seconds) frame();
+    return 100 * (ProcessCpuSeconds() - cpu) / (WallSeconds() - wall);
+}
+
 namespace {
 
 // A figure with up to three significant decimals, enough for microseconds and ratios.

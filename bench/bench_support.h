@@ -3,6 +3,7 @@
 #ifndef VELTRIX_BENCH_SUPPORT_H
 #define VELTRIX_BENCH_SUPPORT_H
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,6 +17,9 @@ double WallSeconds();
 // The p-th percentile (0..100) of the values.
 double Percentile(std::vector<double> values, double p);
 double Mean(const std::vector<double>& values);
+// Share of a core, in percent, that this process uses while it calls frame over and
+// over for the given seconds (after one call to warm up).
+double CpuPercent(const std::function<void()>& frame, double seconds);
 
 // Reports a figure that has a target, on standard error and, when the environment
 // variable VELTRIX_BENCH_TABLE names a file, as one tab-separated row appended to it

@@ -4,15 +4,12 @@
 // (OpenGL) and presented the same way. Figures: CPU time of a turn without a frame
 // limit, and CPU use at the game's 25 FPS. Run on an X display (./run bench starts Xvfb).
 #include "bench_support.h"
-#include "game_loop.h"
-#include "game_state.h"
-#include "level_reader.h"
+#include "game_bench_support.h"
 
 #include <GL/gl.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -29,15 +26,6 @@ double CpuMicrosPerFrame(const std::function<void()>& frame)
     double start = bench::ProcessCpuSeconds();
     for (int i = 0; i < kTurns; ++i) frame();
     return (bench::ProcessCpuSeconds() - start) / kTurns * 1e6;
-}
-
-// Share of a core used while frame runs for kLimitedSeconds, in percent.
-double CpuPercent(const std::function<void()>& frame)
-{
-    frame();
-    double cpu = bench::ProcessCpuSeconds(), wall = bench::WallSeconds();
-    while (bench::WallSeconds() - wall < kLimitedSeconds) frame();
-    return 100 * (bench::ProcessCpuSeconds() - cpu) / (bench::WallSeconds() - wall);
 }
 
 // Calls fn(cell, x, y) for every glyph cell of the text as the engine lays it out.
@@ -122,17 +110,9 @@ void BareGlFrame(Texture* background, const std::string& text, int fps)
     PresentBare(Renderer::OpenGL, fps);
 }
 
-// A fresh game on the busiest shipped level.
-void StartLevel()
-{
-    game = GameState();
-    std::string name = "lvl";
-    LoadLevel(name, 1);
-}
-
 void Report(Renderer renderer, const char* name, Texture* background)
 {
-    StartLevel();
+    bench::StartLevel();
     auto turn = [&] {
         PlayTurn(background);
         engine.Update();
@@ -147,9 +127,9 @@ void Report(Renderer renderer, const char* name, Texture* background)
     const double floorMicros = CpuMicrosPerFrame([&] { bare(0); });
 
     engine.SetFPSLimit(25);
-    StartLevel();
-    const double turnPercent = CpuPercent(turn);
-    const double floorPercent = CpuPercent([&] { bare(25); });
+    bench::StartLevel();
+    const double turnPercent = bench::CpuPercent(turn, kLimitedSeconds);
+    const double floorPercent = bench::CpuPercent([&] { bare(25); }, kLimitedSeconds);
 
     const std::string prefix = std::string(name) + " game: ";
     bench::ReportTarget(prefix + "one full turn, no limit (CPU)", "us", turnMicros, floorMicros, 1.2);
@@ -162,17 +142,7 @@ void Report(Renderer renderer, const char* name, Texture* background)
 
 int main()
 {
-    setenv("SDL_VIDEODRIVER", "x11", 1);
-    for (const char* file : {"font.png", "tlo.png"})
-        std::filesystem::copy_file(std::string(KRUMMBOLT_STAGE_DIR) + "/" + file, file,
-                                   std::filesystem::copy_options::overwrite_existing);
-    std::filesystem::copy_file(std::string(KRUMMBOLT_STAGE_DIR) + "/lvl8.txt", "lvl1.txt",
-                               std::filesystem::copy_options::overwrite_existing);
-
-    if (!engine.Init(640, 480, 32, SDL_DOUBLEBUF, Renderer::Software) || !engine.TextMode("font.png", 16, 16)) {
-        std::fprintf(stderr, "no window or font\n");
-        return 1;
-    }
+    if (!bench::OpenGameWindow()) return 1;
     Texture* background = LoadIMG("tlo.png", "");
     Report(Renderer::Software, "Software", background);
     if (!engine.ChangeRenderer(Renderer::OpenGL)) {

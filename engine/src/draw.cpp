@@ -2,7 +2,6 @@
 // scaled, in either renderer; single pixels of software surfaces.
 #include "internal.h"
 
-#include <SDL_rotozoom.h>
 #include <GL/gl.h>
 
 #include <algorithm>
@@ -145,18 +144,6 @@ SDL_Surface* SurfaceView(SDL_Surface* surface, const SourceRect& r)
     return view;
 }
 
-// Turns surface by angle degrees, clockwise on the screen for a positive angle as in
-// OpenGL. Quarter turns are exact; other angles go through rotozoom.
-SDL_Surface* Turn(SDL_Surface* surface, float angle)
-{
-    float quarters = std::fmod(angle, 360.0f) / 90;
-    if (quarters == std::floor(quarters)) {
-        int clockwise = (static_cast<int>(quarters) + 4) % 4;
-        if (SDL_Surface* turned = rotateSurface90Degrees(surface, clockwise)) return turned;
-    }
-    return rotozoomSurface(surface, -angle, 1, SMOOTHING_OFF);
-}
-
 // The software renderer makes the scaled picture before clipping it to the screen:
 // beyond this side length it would cost too much memory (and overrun SDL's 16-bit
 // coordinates once turned), so such a picture is not drawn.
@@ -182,13 +169,8 @@ void BlitTransformed(SDL_Surface* surface, int x, int y, SourceRect source, floa
         SurfaceLock lock(surface);
         SDL_Surface* view = SurfaceView(surface, source);
         if (!view) return;
-        picture = zoomSurface(view, scale_x, scale_y, SMOOTHING_OFF);
+        picture = ScaleAndTurn(view, angle, scale_x, scale_y);
         SDL_FreeSurface(view);
-    }
-    if (picture && angle != 0) {
-        SDL_Surface* turned = Turn(picture, angle);
-        SDL_FreeSurface(picture);
-        picture = turned;
     }
     if (!picture) return;
     SDL_Rect destination = {static_cast<Sint16>(x - picture->w / 2),

@@ -90,7 +90,7 @@ bool Engine::Init(int w, int h, int depth, unsigned int videoFlags, Renderer r)
     ++gl_context_generation;
     ForgetModelViewMatrix();
     if (renderer == Renderer::Software) {
-        screen = SDL_SetVideoMode(width, height, bpp, flags);
+        screen = OpenVideoMode(*this, 0);
         if (!screen) {
             std::printf("Error creating SOFTWARE window: %s!\n", SDL_GetError());
             return false;
@@ -100,7 +100,7 @@ bool Engine::Init(int w, int h, int depth, unsigned int videoFlags, Renderer r)
         // Double buffering is asked for exactly when the application passed SDL_DOUBLEBUF.
         if (SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, flags & SDL_DOUBLEBUF) < 0)
             std::printf("Error setting VSYNC: %s!\n", SDL_GetError());
-        if (!SDL_SetVideoMode(w, h, bpp, flags | SDL_OPENGL)) {
+        if (!OpenVideoMode(*this, SDL_OPENGL)) {
             std::printf("Error creating OPENGL window: %s!\n", SDL_GetError());
             return false;
         }

@@ -46,8 +46,7 @@ Uint32 MillisSinceLastFrame()
 // Sleeps for whatever is left of a frame of period milliseconds.
 void SleepRestOfFrame(int period)
 {
-    int wait = period - static_cast<int>(MillisSinceLastFrame());
-    if (wait > 0) SDL_Delay(wait);
+    WaitMillis(period - static_cast<int>(MillisSinceLastFrame()));
 }
 
 void CountFrame()
@@ -117,18 +116,21 @@ bool Engine::Update()
 
     if (renderer == Renderer::Software) {
         if (screen) {
-            SDL_Flip(screen);
+            PresentFrame(*this);  // SDL_Flip, magnified first when the window is larger
             SDL_Rect whole = {0, 0, static_cast<Uint16>(width), static_cast<Uint16>(height)};
             SDL_FillRect(screen, &whole, 0);
         }
         if (fpsLimit == 0) SleepRestOfFrame(kSoftwareFloorMs);
     } else if (renderer == Renderer::OpenGL) {
-        SDL_GL_SwapBuffers();
-        glClear(GL_COLOR_BUFFER_BIT);
+        PresentFrame(*this);  // the buffer swap, magnified first when the window is larger
+        if (!kFrameShownWhileWaiting) glClear(GL_COLOR_BUFFER_BIT);
         ForgetModelViewMatrix();  // the application may change it before the next frame
     }
 
-    if (fpsLimit > 0) SleepRestOfFrame(1000 / fpsLimit);
+    // Without a limit the period is 0, which never sleeps; a browser still gets the
+    // page back for a moment, and shows the frame then.
+    SleepRestOfFrame(fpsLimit > 0 ? 1000 / fpsLimit : 0);
+    if (kFrameShownWhileWaiting && renderer == Renderer::OpenGL) glClear(GL_COLOR_BUFFER_BIT);
 
     Uint32 elapsed = MillisSinceLastFrame();
     delta = elapsed / 1000.0f;
@@ -136,14 +138,15 @@ bool Engine::Update()
     CountFrame();
 
     // Exactly one event per frame; the rest wait in SDL's queue for later frames.
-    event.type = 0;
-    SDL_PollEvent(&event);
+    TakeEvent(event);
+    TakeComfortEvent(*this);
     if (event.type == SDL_QUIT) quit = true;
 
-    keys = SDL_GetKeyState(nullptr);
+    keys = KeyStates();
     if (keys[SDLK_LALT] && keys[SDLK_F4]) quit = true;  // only the left Alt counts
 
     SDL_GetMouseState(&mouse.x, &mouse.y);
+    MapToApplication(mouse.x, mouse.y);
     return !quit;
 }
 

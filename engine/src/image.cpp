@@ -1,9 +1,9 @@
 // Image loading: files (and, through the decoders below, bytes in memory) made into
-// textures for the current renderer, SDL_image in software mode, SOIL in OpenGL mode.
+// textures for the current renderer, SDL_image in software mode, the platform's
+// decoder (SOIL on the desktop) in OpenGL mode.
 #include "internal.h"
 
 #include <SDL_image.h>
-#include <SOIL/SOIL.h>
 
 #include <cstdio>
 
@@ -26,15 +26,16 @@ bool AdoptSurface(Texture* texture, SDL_Surface* decoded)
 
 // Uploads decoded pixels as a new OpenGL texture and gives it to texture. The pixels
 // are released in any case. Width and height are the image's own, whatever resizing
-// SOIL does on upload.
+// the upload does.
 bool AdoptPixels(Texture* texture, unsigned char* pixels, int width, int height, int channels)
 {
     if (!pixels) return false;
-    unsigned int name = SOIL_create_OGL_texture(pixels, width, height, channels, SOIL_CREATE_NEW_ID, 0);
-    SOIL_free_image_data(pixels);
-    // SOIL leaves the new texture bound, so the one Blit bound last is bound no more.
+    unsigned int name = MakeGlTexture(pixels, width, height, channels);
+    FreeDecodedImage(pixels);
+    // The new texture is left bound, so the one Blit bound last is bound no more.
     last_used_texture = nullptr;
     if (name == 0) return false;
+    SharpenNewGlTexture();
     texture->gl_texture = name;
     texture->width = width;
     texture->height = height;
@@ -60,8 +61,7 @@ bool LoadOpenGLFile(Texture* texture)
 {
     if (!OpenGLContextExists()) return false;  // GL calls without a context crash
     int width = 0, height = 0, channels = 0;
-    unsigned char* pixels =
-        SOIL_load_image(texture->file.c_str(), &width, &height, &channels, SOIL_LOAD_AUTO);
+    unsigned char* pixels = DecodeImageFile(texture->file, width, height, channels);
     return AdoptPixels(texture, pixels, width, height, channels);
 }
 
@@ -98,8 +98,7 @@ bool DecodeOpenGLImage(Texture* texture, const void* bytes, int count)
 {
     if (!bytes || count <= 0 || !OpenGLContextExists()) return false;
     int width = 0, height = 0, channels = 0;
-    unsigned char* pixels = SOIL_load_image_from_memory(static_cast<const unsigned char*>(bytes), count,
-                                                        &width, &height, &channels, SOIL_LOAD_AUTO);
+    unsigned char* pixels = DecodeImageBytes(bytes, count, width, height, channels);
     return AdoptPixels(texture, pixels, width, height, channels);
 }
 

@@ -31,10 +31,39 @@ void ReleaseGlName(Texture* texture);
 // to the display format with alpha; sets width and height. False, texture untouched,
 // when the bytes do not decode or no video mode exists to convert for.
 bool DecodeSoftwareImage(Texture* texture, const void* bytes, int count);
-// Decodes count bytes of an image file (SOIL) into a new OpenGL texture of the
-// current context; sets gl_texture, width and height. False, texture untouched, when
-// the bytes do not decode or the texture cannot be made.
+// Decodes count bytes of an image file (the platform's decoder) into a new OpenGL
+// texture of the current context; sets gl_texture, width and height. False, texture
+// untouched, when the bytes do not decode or the texture cannot be made.
 bool DecodeOpenGLImage(Texture* texture, const void* bytes, int count);
+
+//----------------------------------------------------------------------------------
+// Platform seams (platform_native.cpp natively, platform_web.cpp in the browser build)
+//----------------------------------------------------------------------------------
+
+// Decodes an image file, or count bytes of one, into 8-bit pixels with the channel
+// count the image has; null when it does not decode. Release with FreeDecodedImage.
+unsigned char* DecodeImageFile(const std::string& file, int& width, int& height, int& channels);
+unsigned char* DecodeImageBytes(const void* bytes, int count, int& width, int& height, int& channels);
+void FreeDecodedImage(unsigned char* pixels);
+// Makes a new OpenGL texture of the current context from decoded pixels and leaves
+// it bound; 0 when it cannot be made.
+unsigned int MakeGlTexture(const unsigned char* pixels, int width, int height, int channels);
+
+// Scales picture by scale_x, scale_y, then turns it by angle degrees (clockwise on the
+// screen for a positive angle): a new surface, or null where that cannot be done.
+SDL_Surface* ScaleAndTurn(SDL_Surface* picture, float angle, float scale_x, float scale_y);
+
+// Takes one input event from SDL into event; leaves its type 0 when there is none.
+void TakeEvent(SDL_Event& event);
+// SDL's key-state array, indexed by SDLK_ names.
+Uint8* KeyStates();
+
+// Sleeps milliseconds (none for 0 or less). In a browser every call hands the page back
+// to it for a moment, which is when it shows the frame.
+void WaitMillis(int milliseconds);
+// True where the OpenGL frame is shown while the program waits rather than at the buffer
+// swap (a browser): the screen is then cleared after the frame's wait, not before it.
+extern const bool kFrameShownWhileWaiting;
 
 //----------------------------------------------------------------------------------
 // OpenGL drawing (draw.cpp)
@@ -56,6 +85,51 @@ void NoteSdlShutdown();
 // After such a restart the timing globals are moved onto the new count, so the frame
 // time and the frame-rate period go on as if the count had kept running.
 void CarryTimingOverSdlRestart();
+
+//----------------------------------------------------------------------------------
+// Player comforts: the window's size and presentation (presentation.cpp), gamepads
+// (gamepad.cpp), screenshots (screenshot.cpp), and the keys that drive them
+// (comforts.cpp). Until Engine::EnableComforts each of these does exactly what the
+// plain engine does.
+//----------------------------------------------------------------------------------
+
+// Opens Init's video mode (rendererFlags: SDL_OPENGL or 0) at the player's size.
+// Returns the surface the software renderer draws into (the window's own at 1x, else
+// a picture of the application's size that is magnified onto the window), the video
+// surface in OpenGL, or null when SDL refuses the mode.
+SDL_Surface* OpenVideoMode(Engine& engine, Uint32 rendererFlags);
+// Shows the finished frame (SDL_Flip or the buffer swap), magnifying it first when
+// the window is larger than the application, and saves a screenshot if one was asked.
+void PresentFrame(Engine& engine);
+// Sets nearest filtering on the GL texture just made and bound, while the window is
+// magnified: its pixels then stay sharp squares.
+void SharpenNewGlTexture();
+// Maps a window position to the application's own size.
+void MapToApplication(int& x, int& y);
+// Acts on the event the frame took: comfort keys become no event, gamepad events a
+// key press (or no event), and mouse events carry the application's coordinates.
+void TakeComfortEvent(Engine& engine);
+
+// Turns the window comforts on, the windowed size startScale times the application's,
+// and applies it at once when a window is open.
+void TurnOnWindowComforts(Engine& engine, int startScale);
+// Alt+Enter: fullscreen at the desktop's size, or back to the window.
+void ToggleFullscreen(Engine& engine);
+// Alt+Plus (+1) and Alt+Minus (-1): the window one whole multiple larger or smaller.
+void StepWindowScale(Engine& engine, int step);
+
+// Turns gamepads on, with the keys the first pad's buttons give.
+void SetPadButtons(std::vector<PadButton> buttons);
+// Opens the first gamepad, if gamepads are on and one is plugged in.
+void OpenFirstPad();
+// Whether event comes from a gamepad; if so, key is the key code it gives (0: none).
+bool PadEventToKey(const SDL_Event& event, int& key);
+
+// Makes the next PresentFrame save the window's picture as a new PNG file.
+void AskForScreenshot();
+// Saves the window's picture if a screenshot was asked for: from window (software),
+// or from the OpenGL back buffer when window is null.
+void TakeAskedScreenshot(SDL_Surface* window);
 
 //----------------------------------------------------------------------------------
 // Renderer chooser (chooser.cpp)

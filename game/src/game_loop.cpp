@@ -29,6 +29,13 @@ constexpr int kKeyLeft = 3;
 constexpr int kKeyRight = 4;
 constexpr int kKeyBomb = ' ';
 constexpr int kKeyQuit = 'q';
+constexpr int kKeyReturn = 5;
+
+// The first gamepad's buttons, numbered as SDL numbers those of the common pads: A lays
+// a bomb, Back quits, Start is Return.
+constexpr int kPadA = 0;
+constexpr int kPadBack = 6;
+constexpr int kPadStart = 7;
 
 // Loads level `game.level`; the reader extends the name it is given, so each call
 // gets a fresh "lvl".
@@ -175,6 +182,8 @@ void GameOverScreen(Texture* background)
 int StartGame(Texture*& background)
 {
     engine.SetCaption("Krummbolt v1,41");
+    // Fullscreen, a larger window, screenshots and the gamepad, for the player.
+    engine.EnableComforts({{kPadA, kKeyBomb}, {kPadBack, kKeyQuit}, {kPadStart, kKeyReturn}});
     if (!engine.Init(kWindowWidth, kWindowHeight, 32, SDL_DOUBLEBUF, Renderer::OpenGL)) return kExitNoWindowOrFont;
     if (!engine.TextMode("font.png", 16, 16)) return kExitNoWindowOrFont;
     engine.SetFPSLimit(kFramesPerSecond);

@@ -15,40 +15,8 @@ using namespace e2e;
 
 namespace {
 
-// A cell of a composed screen differs from the screenshot by at most this much on
-// average per channel; a wrong glyph in a cell differs by far more.
-constexpr double kSameCell = 6.0;
 // Generous bounds for a program that answers within a frame or two.
 constexpr double kPrompt = 3.0;
-
-// A test board: floor everywhere, walls round a corridor in rows 0 to 2, and the cells
-// given, in level-file characters.
-struct Fixture {
-    std::vector<std::string> rows = std::vector<std::string>(16, std::string(32, '0'));
-    int startX = 1, startY = 1;
-
-    Fixture& Put(int x, int y, char c)
-    {
-        rows[y][x] = c;
-        return *this;
-    }
-    void Write(const std::string& name) const
-    {
-        WriteLevel(name, rows, std::string{static_cast<char>('0' + startX), static_cast<char>('0' + startY)});
-    }
-    // The board as it is drawn, with the player at (px, py) and changes over it.
-    std::vector<std::string> Drawn(int px, int py, const std::map<std::pair<int, int>, char>& changes = {}) const
-    {
-        static const std::map<char, char> glyphs = {{'0', ' '}, {'2', ']'}, {'5', 'R'}, {'6', 'S'},
-                                                    {'7', 'T'}, {'8', 'U'}, {'9', 'V'}, {':', 'a'}, {';', '`'}};
-        std::vector<std::string> drawn = rows;
-        for (std::string& row : drawn)
-            for (char& c : row) c = glyphs.at(c);
-        drawn[py][px] = '\\';
-        for (const auto& [cell, glyph] : changes) drawn[cell.second][cell.first] = glyph;
-        return drawn;
-    }
-};
 
 // Row 1 is a corridor closed by walls: (1, 1) is the start, what lies to its right
 // is put by the test.
@@ -59,40 +27,6 @@ Fixture Corridor()
     f.Put(0, 1, '5').Put(31, 1, '5');
     return f;
 }
-
-// Takes screenshots until one matches any of the expected pictures in rows
-// first..last of the text grid, or until the program has had seconds to get there
-// (a loaded machine may draw a frame late). Returns how much the last screenshot's
-// worst cell differs from the nearest expected picture; the screenshot and that
-// picture are kept for a look when the test fails.
-double ScreenMismatch(Game& game, const std::vector<RgbaImage>& expected, const std::string& name, int firstRow = 0,
-                      int lastRow = 29, double seconds = 5)
-{
-    const double deadline = game.Age() + seconds;
-    for (;;) {
-        const RgbaImage shot = game.Screenshot();
-        double best = 1e9;
-        size_t nearest = 0;
-        for (size_t i = 0; i < expected.size(); ++i) {
-            const double worst = WorstCellDifference(shot, expected[i], firstRow, lastRow);
-            if (worst < best) best = worst, nearest = i;
-        }
-        if (best < kSameCell || game.Age() > deadline) {
-            Keep(shot, name + "_screen.png");
-            Keep(expected[nearest], name + "_expected.png");
-            std::fprintf(stderr, "%s: worst cell differs by %.1f\n", name.c_str(), best);
-            return best;
-        }
-        Game::Pause(0.05);
-    }
-}
-
-double ScreenMismatch(Game& game, const RgbaImage& expected, const std::string& name)
-{
-    return ScreenMismatch(game, std::vector<RgbaImage>{expected}, name);
-}
-
-std::string GameOverWords() { return "\n\t" + Label("GAME") + " " + Label("OVER"); }
 
 TEST(GameStartUp, FailsWithItsExitCodeWhenAPictureIsMissing)
 {
@@ -125,6 +59,31 @@ TEST(GameScreens, WithoutLevelOneTheReadersLineStandsOverGameOver)
     game.Type("space");
     EXPECT_EQ(game.WaitForExit(kPrompt), 0);
     EXPECT_NE(testing_support::ReadLog().find("Engine shutdown!"), std::string::npos);
+}
+
+TEST(GameComforts, F12SavesTheScreenAndAltEnterDoesNotEndAWait)
+{
+    StageFont();
+    StageBackground();
+    Game game;
+    ASSERT_TRUE(game.WaitForWindow());
+    const RgbaImage screen = ComposeScreen("Wczytanie: lvl1.txt\n" + GameOverWords());
+    ASSERT_LT(ScreenMismatch(game, screen, "comforts_wait"), kSameCell);
+
+    game.Type("F12");
+    RgbaImage saved;
+    const double deadline = game.Age() + kPrompt;
+    while (!ReadPng("screenshot-0001.png", saved) && game.Age() < deadline) Game::Pause(0.05);
+    ASSERT_EQ(saved.width, 640);
+    EXPECT_LT(WorstCellDifference(saved, screen, 0, 29), kSameCell);
+
+    game.Type("alt+Return");
+    EXPECT_EQ(game.WaitForExit(0.5), -1) << "Alt+Enter ended the wait for a key";
+    game.Type("alt+Return");
+    EXPECT_EQ(game.WaitForExit(0.5), -1) << "Alt+Enter ended the wait for a key";
+    EXPECT_NE(testing_support::ReadLog().find("Saving screenshot screenshot-0001.png OK"), std::string::npos);
+    game.Type("space");
+    EXPECT_EQ(game.WaitForExit(kPrompt), 0);
 }
 
 TEST(GameScreens, TheExitLeadsToTheNextLevelScreenThenGameOverAfterTheLastLevel)
@@ -204,13 +163,7 @@ TEST(GamePlay, AShippedLevelIsDrawnAsItsFileSays)
     StageFont();
     StageBackground();
     std::filesystem::copy_file(std::string(KRUMMBOLT_STAGE_DIR) + "/lvl2.txt", "lvl1.txt");
-    std::ifstream file("lvl1.txt");
-    Fixture level;
-    for (std::string& row : level.rows) std::getline(file, row);
-    std::string start;
-    std::getline(file, start);
-    level.startX = start[0] - '0';
-    level.startY = start[1] - '0';
+    const Fixture level = Fixture::Read("lvl1.txt");
 
     Game game;
     ASSERT_TRUE(game.WaitForWindow());

@@ -13,7 +13,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <thread>
 
 namespace e2e {
@@ -24,7 +23,6 @@ namespace {
 
 constexpr int kWidth = 640;
 constexpr int kHeight = 480;
-constexpr int kCell = 16;
 const char* const kCaption = "Krummbolt v1,41";
 
 double Now()
@@ -33,13 +31,6 @@ double Now()
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
-// A picture from the current folder, else the one the build staged.
-RgbaImage Picture(const std::string& name)
-{
-    RgbaImage image;
-    if (!ReadPng(name, image)) ReadPng(std::string(KRUMMBOLT_STAGE_DIR) + "/" + name, image);
-    return image;
-}
 
 void Copy(const std::string& name)
 {
@@ -60,24 +51,14 @@ int ShiftOf(unsigned long mask)
 void StageFont() { Copy("font.png"); }
 void StageBackground() { Copy("tlo.png"); }
 
-void WriteLevel(const std::string& name, const std::vector<std::string>& rows, const std::string& start)
-{
-    std::ofstream out(name, std::ios::binary);
-    for (const std::string& row : rows) out << row << '\n';
-    out << start << '\n';
-}
-
-RgbaImage FontImage() { return Picture("font.png"); }
-RgbaImage BackgroundImage() { return Picture("tlo.png"); }
-
 Game::Game() : Game(std::vector<std::string>{KRUMMBOLT_PROGRAM}) {}
 
 Game::Game(const std::vector<std::string>& command)
 {
-    startedAt_ = Now();
     std::vector<char*> argv;
     for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
     argv.push_back(nullptr);
+    startedAt_ = Now();
     pid_ = fork();
     if (pid_ == 0) {
         setpgid(0, 0);  // a launcher's children go with it when the test ends
@@ -159,85 +140,31 @@ int Game::WaitForExit(double seconds)
 
 double Game::Age() const { return Now() - startedAt_; }
 
-std::string Label(const std::string& word)
+double ScreenMismatch(Game& game, const std::vector<RgbaImage>& expected, const std::string& name, int firstRow,
+                      int lastRow, double seconds)
 {
-    std::string shifted = word;
-    for (char& c : shifted) c = static_cast<char>(c - 32);
-    return " " + shifted;
-}
-
-std::string Number(int value)
-{
-    std::string digits = std::to_string(value);
-    for (char& c : digits) c = static_cast<char>(c + 14);
-    return " " + digits;
-}
-
-std::string BoardText(const std::vector<std::string>& glyphRows, int lives, int score)
-{
-    const std::string frame(34, 'R');
-    std::string text = "\n\t" + frame + "\n";
-    for (const std::string& row : glyphRows) text += "\tR" + row + "R\n";
-    text += "\t" + frame + "\n\t" + Label("ZYCIA") + " ";
-    for (int i = 0; i < lives; ++i) text += "e";
-    return text + Label("PUNKTY") + Number(score) + "\n";
-}
-
-RgbaImage ComposeScreen(const std::string& text, bool withBackground)
-{
-    RgbaImage screen = BackgroundImage();
-    if (!withBackground) screen = RgbaImage(kWidth, kHeight);
-    const RgbaImage font = FontImage();
-    const int perRow = font.width / kCell;
-    int column = 0, row = 0;
-    for (char c : text) {
-        if (c == '\n') {
-            column = 0;
-            ++row;
-            continue;
+    const double deadline = game.Age() + seconds;
+    for (;;) {
+        const RgbaImage shot = game.Screenshot();
+        double best = 1e9;
+        size_t nearest = 0;
+        for (size_t i = 0; i < expected.size(); ++i) {
+            const double worst = WorstCellDifference(shot, expected[i], firstRow, lastRow);
+            if (worst < best) best = worst, nearest = i;
         }
-        const int k = static_cast<signed char>(c) - 32;
-        if (k >= 0 && k < perRow * (font.height / kCell)) {
-            const int sx = (k % perRow) * kCell, sy = (k / perRow) * kCell;
-            for (int y = 0; y < kCell; ++y) {
-                for (int x = 0; x < kCell; ++x) {
-                    const std::uint8_t* f = font.At(sx + x, sy + y);
-                    const int px = column * kCell + x, py = row * kCell + y;
-                    if (px >= screen.width || py >= screen.height) continue;
-                    std::uint8_t* s = screen.At(px, py);
-                    for (int i = 0; i < 3; ++i) s[i] = static_cast<std::uint8_t>((f[i] * f[3] + s[i] * (255 - f[3])) / 255);
-                }
-            }
+        if (best < kSameCell || game.Age() > deadline) {
+            Keep(shot, name + "_screen.png");
+            Keep(expected[nearest], name + "_expected.png");
+            std::fprintf(stderr, "%s: worst cell differs by %.1f\n", name.c_str(), best);
+            return best;
         }
-        ++column;
+        Game::Pause(0.05);
     }
-    return screen;
 }
 
-double CellDifference(const RgbaImage& a, const RgbaImage& b, int column, int row)
+double ScreenMismatch(Game& game, const RgbaImage& expected, const std::string& name)
 {
-    long total = 0;
-    for (int y = row * kCell; y < (row + 1) * kCell; ++y) {
-        for (int x = column * kCell; x < (column + 1) * kCell; ++x) {
-            for (int i = 0; i < 3; ++i) total += std::abs(a.At(x, y)[i] - b.At(x, y)[i]);
-        }
-    }
-    return static_cast<double>(total) / (kCell * kCell * 3);
-}
-
-double WorstCellDifference(const RgbaImage& a, const RgbaImage& b, int firstRow, int lastRow)
-{
-    double worst = 0;
-    for (int row = firstRow; row <= lastRow; ++row) {
-        for (int column = 0; column < kWidth / kCell; ++column) worst = std::max(worst, CellDifference(a, b, column, row));
-    }
-    return worst;
-}
-
-void Keep(const RgbaImage& image, const std::string& name)
-{
-    WritePng(name, image);
-    if (const char* folder = std::getenv("KRUMMBOLT_SCREENSHOTS")) WritePng(std::string(folder) + "/" + name, image);
+    return ScreenMismatch(game, std::vector<RgbaImage>{expected}, name);
 }
 
 }  // namespace e2e

@@ -1,10 +1,10 @@
 // Running the real krummbolt program under X for end-to-end tests: staging its files,
 // typing keys with xdotool (through the XTEST extension), taking screenshots of its
-// window, and composing the picture the screen should show from font.png's cells.
+// window and comparing them with the pictures screen_compose.h composes.
 #ifndef KRUMMBOLT_TESTS_GAME_HARNESS_H
 #define KRUMMBOLT_TESTS_GAME_HARNESS_H
 
-#include "png_file.h"
+#include "screen_compose.h"
 
 #include <sys/types.h>
 
@@ -16,20 +16,14 @@ namespace e2e {
 // Copies the built font.png and tlo.png into the current folder (the test's own).
 void StageFont();
 void StageBackground();
-// Writes a level file of 16 rows of 32 cell characters and a start-square line.
-void WriteLevel(const std::string& name, const std::vector<std::string>& rows, const std::string& start);
 
-// The staged pictures.
-RgbaImage FontImage();
-RgbaImage BackgroundImage();
-
-// A game program, started in the current folder in a process group of its own.
+// The krummbolt program started in the current folder, in a process group of its own;
+// or another command (a program on the PATH and its arguments), such as the installed
+// game's launcher or valgrind running the game.
 class Game {
 public:
     // The built krummbolt.
     Game();
-    // Any command line that shows the game's window: the program and its arguments,
-    // looked up on PATH ({"valgrind", ..., program}, {"sh", "-c", "a launcher"}).
     explicit Game(const std::vector<std::string>& command);
     ~Game();  // kills whatever the command started if it is still running
     Game(const Game&) = delete;
@@ -62,30 +56,14 @@ private:
     double startedAt_ = 0;
 };
 
-// The text the board display streams for a board whose cells are given as the
-// characters they are drawn with (" " floor, "R" wall, "S" crate, "\\" player...).
-std::string BoardText(const std::vector<std::string>& glyphRows, int lives, int score);
-// A word as the game's label printer streams it: a space, then the letters moved onto
-// the font's letter glyphs.
-std::string Label(const std::string& word);
-// A number as the game's number printer streams it.
-std::string Number(int value);
-
-// The screen that text drawn in 16 x 16 cells from the top-left corner over the
-// background should give: every byte but the line feed takes one cell and shows the
-// font's glyph for it (nothing for cells outside the font image).
-// Without the background the text stands on the black of a cleared screen.
-RgbaImage ComposeScreen(const std::string& text, bool withBackground = true);
-
-// Mean difference per colour channel (0..255) between two pictures in the text cell at
-// column, row.
-double CellDifference(const RgbaImage& a, const RgbaImage& b, int column, int row);
-// The largest cell difference over rows first..last of the 40-column grid.
-double WorstCellDifference(const RgbaImage& a, const RgbaImage& b, int firstRow, int lastRow);
-
-// Saves a picture under name in the folder named by KRUMMBOLT_SCREENSHOTS, when set,
-// and in the current folder (kept when the test fails).
-void Keep(const RgbaImage& image, const std::string& name);
+// Takes screenshots until one matches any of the expected pictures in rows
+// first..last of the text grid, or until the program has had seconds to get there
+// (a loaded machine may draw a frame late). Returns how much the last screenshot's
+// worst cell differs from the nearest expected picture; the screenshot and that
+// picture are kept for a look when the test fails.
+double ScreenMismatch(Game& game, const std::vector<RgbaImage>& expected, const std::string& name, int firstRow = 0,
+                      int lastRow = 29, double seconds = 5);
+double ScreenMismatch(Game& game, const RgbaImage& expected, const std::string& name);
 
 }  // namespace e2e
 

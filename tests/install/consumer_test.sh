@@ -1,6 +1,8 @@
 #!/bin/sh
-# Installs the engine into a temporary prefix and builds a small program against
-# it twice: once through find_package(Veltrix), once through pkg-config.
+# Builds a small program against the installed engine twice: once through
+# find_package(Veltrix), once through pkg-config. With a build folder the engine is
+# first installed from it into a temporary prefix; with "" the engine installed on
+# the system (the libveltrix-dev package) is used.
 # Usage: consumer_test.sh BUILD_DIR SOURCE_DIR [CXXFLAGS]   (in a fresh temporary folder)
 set -eu
 build_dir=$1
@@ -8,7 +10,10 @@ source_dir=$2
 flags=${3:-}
 prefix=$PWD/prefix
 
-cmake --install "$build_dir" --prefix "$prefix" >/dev/null
+if [ -n "$build_dir" ]; then
+  cmake --install "$build_dir" --prefix "$prefix" >/dev/null
+  export PKG_CONFIG_PATH="$prefix/lib/pkgconfig"
+fi
 
 echo "== find_package(Veltrix)"
 cmake -S "$source_dir" -B with-cmake -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_CXX_FLAGS="$flags" >/dev/null
@@ -16,8 +21,8 @@ cmake --build with-cmake >/dev/null
 (mkdir -p run-cmake && cd run-cmake && ../with-cmake/consumer)
 
 echo "== pkg-config veltrix"
-libdir=$(PKG_CONFIG_PATH="$prefix/lib/pkgconfig" pkg-config --variable=libdir veltrix)
+libdir=$(pkg-config --variable=libdir veltrix)
 # shellcheck disable=SC2046,SC2086
 c++ -std=c++17 $flags "$source_dir/main.cpp" -o with-pkg-config \
-    $(PKG_CONFIG_PATH="$prefix/lib/pkgconfig" pkg-config --cflags --libs veltrix) -Wl,-rpath,"$libdir"
+    $(pkg-config --cflags --libs veltrix) -Wl,-rpath,"$libdir"
 (mkdir -p run-pkg-config && cd run-pkg-config && ../with-pkg-config)

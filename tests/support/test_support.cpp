@@ -8,6 +8,11 @@
 
 #include <dlfcn.h>
 #include <link.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -27,6 +32,58 @@ void UseX11Video()
 {
     setenv("SDL_VIDEODRIVER", "x11", 1);
     if (!std::getenv("DISPLAY")) FAIL() << "no X display: run the tests with the README's test command";
+}
+
+namespace {
+
+// The private X server, stopped when the process ends.
+struct PrivateServer {
+    pid_t pid = -1;
+    ~PrivateServer()
+    {
+        if (pid <= 0) return;
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+    }
+};
+PrivateServer privateServer;
+
+// Reads the display number the server writes once it is ready ("" after 20 s).
+std::string ReadDisplayNumber(int fd)
+{
+    std::string number;
+    pollfd ready = {fd, POLLIN, 0};
+    char c;
+    while (poll(&ready, 1, 20000) == 1 && read(fd, &c, 1) == 1 && c != '\n') number += c;
+    return number;
+}
+
+}  // namespace
+
+void UsePrivateDisplay(int width, int height)
+{
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    std::string fd = std::to_string(fds[1]);
+    std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+    pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        int quiet = open("/dev/null", O_WRONLY);
+        dup2(quiet, STDOUT_FILENO);
+        dup2(quiet, STDERR_FILENO);
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-noreset",
+               "-nolisten", "tcp", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(fds[1]);
+    ASSERT_GT(pid, 0);
+    privateServer.pid = pid;
+    std::string number = ReadDisplayNumber(fds[0]);
+    close(fds[0]);
+    ASSERT_FALSE(number.empty()) << "Xvfb did not start";
+    setenv("DISPLAY", (":" + number).c_str(), 1);
+    UseX11Video();
 }
 
 void KeepLibrariesLoaded()
@@ -76,12 +133,13 @@ std::vector<std::string> SplitLines(const std::string& text)
     return lines;
 }
 
-void PushKey(SDLKey sym, Uint16 unicode, bool release)
+void PushKey(SDLKey sym, Uint16 unicode, bool release, SDLMod mod)
 {
     SDL_Event e = {};
     e.type = SDL_KEYDOWN;
     e.key.state = SDL_PRESSED;
     e.key.keysym.sym = sym;
+    e.key.keysym.mod = mod;
     e.key.keysym.unicode = unicode;
     SDL_PushEvent(&e);
     if (release) {
@@ -135,28 +193,91 @@ bool SomeFrameShows(Engine& engine, int x, int y, Rgb colour)
     return false;
 }
 
-Rgb WindowPixel(int x, int y)
+namespace {
+
+// Moves a window that grew past the screen's edges to the top-left corner, as a window
+// manager would: SDL 2 (under sdl12-compat) keeps a resized window's top-left corner
+// where it was, and X reads back only windows wholly on the screen.
+void MoveIntoView(Display* display, Window window, int w, int h)
+{
+    Window root = DefaultRootWindow(display), child;
+    int x = 0, y = 0;
+    XTranslateCoordinates(display, window, root, 0, 0, &x, &y, &child);
+    if (x >= 0 && y >= 0 && x + w <= DisplayWidth(display, DefaultScreen(display)) &&
+        y + h <= DisplayHeight(display, DefaultScreen(display)))
+        return;
+    XMoveWindow(display, window, 0, 0);
+    for (int tries = 0; tries < 100 && (x != 0 || y != 0); ++tries) {
+        XSync(display, False);
+        usleep(10000);
+        XTranslateCoordinates(display, window, root, 0, 0, &x, &y, &child);
+    }
+}
+
+// The rectangle (x, y, w, h) of the engine's window, or the whole window when w is 0.
+RgbaImage WindowRegion(int x, int y, int w, int h)
 {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (SDL_GetWMInfo(&info) != 1) return {-1, -1, -1};
+    if (SDL_GetWMInfo(&info) != 1) return {};
     info.info.x11.lock_func();
     Display* display = info.info.x11.display;
+    Window window = info.info.x11.window;
     XSync(display, False);  // everything presented so far has reached the server
-    XImage* image = XGetImage(display, info.info.x11.window, x, y, 1, 1, AllPlanes, ZPixmap);
-    Rgb colour = {-1, -1, -1};
+    if (w == 0) {
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes(display, window, &attributes)) w = attributes.width, h = attributes.height;
+        MoveIntoView(display, window, w, h);
+    }
+    XImage* image = w > 0 ? XGetImage(display, window, x, y, w, h, AllPlanes, ZPixmap) : nullptr;
+    RgbaImage region;
     if (image) {
-        unsigned long pixel = XGetPixel(image, 0, 0);
-        auto channel = [pixel](unsigned long mask) {
+        auto channel = [](unsigned long pixel, unsigned long mask) {
             int shift = 0;
             while (mask && !(mask & 1)) mask >>= 1, ++shift;
-            return mask ? static_cast<int>((pixel >> shift & mask) * 255 / mask) : 0;
+            return static_cast<std::uint8_t>(mask ? (pixel >> shift & mask) * 255 / mask : 0);
         };
-        colour = {channel(image->red_mask), channel(image->green_mask), channel(image->blue_mask)};
+        region = RgbaImage(w, h);
+        for (int row = 0; row < h; ++row)
+            for (int column = 0; column < w; ++column) {
+                unsigned long pixel = XGetPixel(image, column, row);
+                region.Set(column, row, channel(pixel, image->red_mask), channel(pixel, image->green_mask),
+                           channel(pixel, image->blue_mask));
+            }
         XDestroyImage(image);
     }
     info.info.x11.unlock_func();
-    return colour;
+    return region;
+}
+
+}  // namespace
+
+Rgb WindowPixel(int x, int y)
+{
+    RgbaImage pixel = WindowRegion(x, y, 1, 1);
+    if (pixel.width != 1) return {-1, -1, -1};
+    return {pixel.At(0, 0)[0], pixel.At(0, 0)[1], pixel.At(0, 0)[2]};
+}
+
+RgbaImage WindowImage()
+{
+    return WindowRegion(0, 0, 0, 0);
+}
+
+bool SomeFrameShowsPicture(Engine& engine, const std::function<void()>& draw, const RgbaImage& picture)
+{
+    RgbaImage shown;
+    for (int frame = 0; frame < 50; ++frame) {
+        draw();
+        engine.Update();
+        shown = WindowImage();
+        if (shown.width == picture.width && shown.height == picture.height && shown.pixels == picture.pixels)
+            return true;
+    }
+    // Kept in the test's folder for a look when the test fails.
+    WritePng("shown.png", shown);
+    WritePng("expected.png", picture);
+    return false;
 }
 
 namespace {

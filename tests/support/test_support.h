@@ -3,10 +3,13 @@
 #ifndef VELTRIX_TEST_SUPPORT_H
 #define VELTRIX_TEST_SUPPORT_H
 
+#include "png_file.h"
+
 #include <gtest/gtest.h>
 #include <veltrix/veltrix.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,6 +20,11 @@ void UseDummyVideo();
 // Real windows on the X display (Xvfb in the test command); needed for OpenGL and
 // for tests that switch between the renderers. Fails the test when there is none.
 void UseX11Video();
+
+// Starts an X server of its own (Xvfb, with a screen of width x height) for the rest
+// of the process and makes SDL use it: for windows larger than the shared display, or
+// fullscreen ones, that no other test may cover. Fails the test when it cannot.
+void UsePrivateDisplay(int width, int height);
 
 // Keeps every library loaded now (above all Mesa's driver, loaded with the first
 // OpenGL window) loaded until the process ends. SDL_Quit unloads the driver, and
@@ -44,8 +52,9 @@ inline std::string ReadLog() { return ReadFile("Log.txt"); }
 // The lines of a text, without their line feeds.
 std::vector<std::string> SplitLines(const std::string& text);
 
-// Pushes a key press (and, with release, its release) into SDL's event queue.
-void PushKey(SDLKey sym, Uint16 unicode = 0, bool release = false);
+// Pushes a key press (and, with release, its release) into SDL's event queue, with the
+// modifier keys mod held.
+void PushKey(SDLKey sym, Uint16 unicode = 0, bool release = false, SDLMod mod = KMOD_NONE);
 // Pushes the window's close event.
 void PushQuit();
 
@@ -90,6 +99,12 @@ unsigned long FindTopLevelWindow(const std::string& caption, int width, int heig
 bool GiveKeyboard(unsigned long topLevel);
 // Runs xdotool with args (its output discarded); false when it fails.
 bool Xdotool(const std::string& args);
+
+// The whole of the engine's window as the X server shows it (empty when it cannot be
+// read), with the same caveat as WindowPixel.
+RgbaImage WindowImage();
+// Draws and presents frames (up to 50) until the window shows exactly picture.
+bool SomeFrameShowsPicture(Engine& engine, const std::function<void()>& draw, const RgbaImage& picture);
 
 // Presents frames (up to 50) until the window shows colour at (x, y): the X server may
 // copy a frame a little late, so one frame alone proves nothing.

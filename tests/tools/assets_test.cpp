@@ -109,6 +109,29 @@ TEST(BuiltFont, FlamePiecesJoinIntoACross)
     }
 }
 
+// The desktop's icons: the font's bomb at every size the icon theme has, each pixel
+// of the glyph repeated into a square of the same colour, and nothing else drawn.
+TEST(BuiltIcons, ShowTheBombGlyphAtEverySize)
+{
+    const RgbaImage font = BuiltPicture("font.png");
+    const int bomb = 62, perRow = font.width / kCell;
+    for (int size : {16, 32, 48, 64, 128, 256}) {
+        SCOPED_TRACE(size);
+        RgbaImage icon;
+        ASSERT_TRUE(ReadPng(std::string(KRUMMBOLT_ICON_DIR) + "/krummbolt-" + std::to_string(size) + ".png", icon));
+        ASSERT_EQ(icon.width, size);
+        ASSERT_EQ(icon.height, size);
+        const int scale = size / kCell;
+        for (int y = 0; y < size; ++y) {
+            for (int x = 0; x < size; ++x) {
+                const std::uint8_t* glyph = font.At((bomb % perRow) * kCell + x / scale, (bomb / perRow) * kCell + y / scale);
+                ASSERT_EQ(std::vector<std::uint8_t>(icon.At(x, y), icon.At(x, y) + 4), std::vector<std::uint8_t>(glyph, glyph + 4))
+                    << x << "," << y;
+            }
+        }
+    }
+}
+
 TEST(BuiltBackground, CoversTheWindow)
 {
     const RgbaImage background = BuiltPicture("tlo.png");

@@ -32,6 +32,10 @@ struct RgbaImage {
 // Writes the picture as an 8-bit RGBA PNG. False (and no file left) on failure.
 bool WritePng(const std::string& path, const RgbaImage& image);
 
+// Writes the picture as an 8-bit RGBA PNG into a file that does not exist yet. False
+// when it does (errno EEXIST) or on failure, leaving no file of its own behind.
+bool WriteNewPng(const std::string& path, const RgbaImage& image);
+
 // Reads a PNG file of any colour type as 8-bit RGBA. False when it cannot be read.
 bool ReadPng(const std::string& path, RgbaImage& image);
 

@@ -1,20 +1,31 @@
 // make_assets: builds the game's pictures from their text sources.
 //
-//     make_assets ASSETS_DIR OUT_DIR
+//     make_assets ASSETS_DIR OUT_DIR [ICON_DIR]
 //
 // reads ASSETS_DIR/font.txt (pixel art) and ASSETS_DIR/tlo.txt (a painting script)
 // and writes OUT_DIR/font.png, OUT_DIR/tlo.png and OUT_DIR/ascii.png (the same
-// letters and digits in plain ASCII order, for the engine's examples). Exits 1 with a message naming the
+// letters and digits in plain ASCII order, for the engine's examples). With ICON_DIR
+// it also writes the game's icon there, the font's bomb at the sizes a desktop asks
+// for: krummbolt-16.png ... krummbolt-256.png. Exits 1 with a message naming the
 // file and line when a source is malformed, leaving no half-written picture behind.
 #include "backdrop.h"
 #include "pixel_font.h"
 
 #include <cstdio>
+#include <map>
+
+namespace {
+
+// The glyph the icon shows: the bomb, in its first blink picture.
+constexpr int kIconGlyph = 62;
+constexpr int kIconSizes[] = {16, 32, 48, 64, 128, 256};
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: make_assets ASSETS_DIR OUT_DIR\n");
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: make_assets ASSETS_DIR OUT_DIR [ICON_DIR]\n");
         return 2;
     }
     std::string assets = argv[1], out = argv[2];
@@ -31,11 +42,16 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "make_assets: font.txt: %s\n", error.c_str());
         return 1;
     }
-    RgbaImage ascii = AsciiLayout(font);
-    for (const auto& [name, image] : {std::pair{"/font.png", &font.image}, std::pair{"/tlo.png", &background},
-                                      std::pair{"/ascii.png", &ascii}}) {
-        if (!WritePng(out + name, *image)) {
-            std::fprintf(stderr, "make_assets: cannot write %s%s\n", out.c_str(), name);
+    std::map<std::string, RgbaImage> pictures = {
+        {out + "/font.png", font.image}, {out + "/tlo.png", background}, {out + "/ascii.png", AsciiLayout(font)}};
+    if (argc == 4) {
+        for (int size : kIconSizes)
+            pictures[std::string(argv[3]) + "/krummbolt-" + std::to_string(size) + ".png"] =
+                GlyphIcon(font, kIconGlyph, size);
+    }
+    for (const auto& [path, image] : pictures) {
+        if (!WritePng(path, image)) {
+            std::fprintf(stderr, "make_assets: cannot write %s\n", path.c_str());
             return 1;
         }
     }

@@ -204,3 +204,16 @@ RgbaImage AsciiLayout(const PixelFont& font)
     CopyGlyph(font, kGameMinus, out, '-' - 32);
     return out;
 }
+
+RgbaImage GlyphIcon(const PixelFont& font, int n, int size)
+{
+    RgbaImage icon(size, size);
+    const int left = (n % font.CellsPerRow()) * font.cellWidth, top = (n / font.CellsPerRow()) * font.cellHeight;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const std::uint8_t* p = font.image.At(left + x * font.cellWidth / size, top + y * font.cellHeight / size);
+            icon.Set(x, y, p[0], p[1], p[2], p[3]);
+        }
+    }
+    return icon;
+}

@@ -36,4 +36,8 @@ std::string CheckTransparentEdges(const PixelFont& font);
 // "SCORE 42" unshifted (the engine's examples do). Cells for codes 32 to 95.
 RgbaImage AsciiLayout(const PixelFont& font);
 
+// Glyph n alone, enlarged to size x size pixels by repeating each pixel (a size
+// that is a whole multiple of the cell keeps the pixel art sharp): the game's icon.
+RgbaImage GlyphIcon(const PixelFont& font, int n, int size);
+
 #endif

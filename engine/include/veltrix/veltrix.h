@@ -61,6 +61,14 @@ public:
     Color(int red, int green, int blue);
 };
 
+// A gamepad button (as SDL's joystick API numbers the first pad's buttons) and the key
+// code Engine::KeyPressed gives when it is pressed.
+class PadButton {
+public:
+    int button;  // SDL joystick button number
+    int key;     // key code: 1-4 arrows, 5 Return, 6 Backspace, otherwise a character
+};
+
 // A point in whole pixels.
 class PointI {
 public:
@@ -90,7 +98,8 @@ public:
     SDL_Event event;      // the one event taken by the last Update (type 0: none)
     Uint8* keys;          // SDL's key-state array, refreshed by each Update
     SDL_Surface* screen;  // window surface of the software renderer (owned by SDL)
-    PointI mouse;         // mouse position in window pixels, refreshed by each Update
+    PointI mouse;         // mouse position in window pixels (the application's own when
+                          // the comforts magnify the window), refreshed by each Update
     Renderer renderer;    // the back end in use
     int mode;             // 0 = text mode, 1 = video mode
     int width;            // window width in pixels, as given to Init
@@ -144,6 +153,17 @@ public:
     void ShowCursor(bool show);
     // Draws an image as the mouse cursor every frame (null: back to the system cursor).
     void SetCursor(Texture* cursor);
+
+    // Player comforts (comforts.cpp), all off until this call
+
+    // Turns on, from now on and across renderer changes: Alt+Enter fullscreen (the
+    // desktop's size, the picture magnified by the largest whole factor that fits,
+    // centred); Alt+Plus and Alt+Minus step the window between 1x, 2x and 3x (the start
+    // from VELTRIX_SCALE); F12 saves "screenshot-NNNN.png"; the first gamepad's d-pad
+    // and left stick give the arrow codes and its buttons the keys of padButtons. These
+    // keys reach the application as no key at all. The application keeps drawing at
+    // its own size, and mouse positions are given in it. Call before or after Init.
+    void EnableComforts(std::vector<PadButton> padButtons);
 
     // Frame, input and timing (frame.cpp)
 

@@ -1,0 +1,109 @@
+// Player comforts an application turns on with one call: the keys that drive them
+// (Alt+Enter, Alt+Plus, Alt+Minus, F12), gamepad events turned into key presses, and
+// mouse events carrying the application's own coordinates.
+#include "internal.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+bool comfortsOn = false;
+
+// The window's start scale from VELTRIX_SCALE: 1 (the default), 2 or 3.
+int StartScaleFromEnvironment()
+{
+    const char* value = std::getenv("VELTRIX_SCALE");
+    if (!value) return 1;
+    std::string scale = value;
+    if (scale == "1" || scale == "2" || scale == "3") return scale[0] - '0';
+    std::printf("Error: VELTRIX_SCALE=%s is not 1, 2 or 3!\n", value);
+    return 1;
+}
+
+// Acts on a comfort key; false when the key is not one.
+bool ActOnComfortKey(Engine& engine, const SDL_keysym& key)
+{
+    bool alt = key.mod & KMOD_ALT;
+    switch (key.sym) {
+    case SDLK_F12:
+        AskForScreenshot();
+        return true;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        if (alt) ToggleFullscreen(engine);
+        return alt;
+    case SDLK_PLUS:
+    case SDLK_EQUALS:  // the plus key without shift on most layouts
+    case SDLK_KP_PLUS:
+        if (alt) StepWindowScale(engine, +1);
+        return alt;
+    case SDLK_MINUS:
+    case SDLK_KP_MINUS:
+        if (alt) StepWindowScale(engine, -1);
+        return alt;
+    default:
+        return false;
+    }
+}
+
+// Makes event a press of the key that Engine::KeyPressed reads as code.
+void MakeKeyPress(SDL_Event& event, int code)
+{
+    static const SDLKey named[] = {SDLK_UNKNOWN, SDLK_UP,     SDLK_DOWN,     SDLK_LEFT,
+                                   SDLK_RIGHT,   SDLK_RETURN, SDLK_BACKSPACE};
+    event = SDL_Event();
+    event.type = SDL_KEYDOWN;
+    event.key.state = SDL_PRESSED;
+    if (code >= 1 && code <= 6) {
+        event.key.keysym.sym = named[code];
+        return;
+    }
+    event.key.keysym.sym = code > 0 && code < 128 ? static_cast<SDLKey>(code) : SDLK_UNKNOWN;
+    event.key.keysym.unicode = static_cast<Uint16>(code);
+}
+
+void MapEventPosition(Uint16& x, Uint16& y)
+{
+    int ax = x, ay = y;
+    MapToApplication(ax, ay);
+    x = static_cast<Uint16>(ax);
+    y = static_cast<Uint16>(ay);
+}
+
+}  // namespace
+
+void Engine::EnableComforts(std::vector<PadButton> buttons)
+{
+    comfortsOn = true;
+    SetPadButtons(std::move(buttons));
+    if (initialised) OpenFirstPad();
+    TurnOnWindowComforts(*this, StartScaleFromEnvironment());
+}
+
+void TakeComfortEvent(Engine& engine)
+{
+    if (!comfortsOn) return;
+    SDL_Event& event = engine.event;
+    int key = 0;
+    if (PadEventToKey(event, key)) {
+        if (key != 0) MakeKeyPress(event, key);
+        else event.type = 0;
+        return;
+    }
+    switch (event.type) {
+    case SDL_KEYDOWN:
+        if (ActOnComfortKey(engine, event.key.keysym)) event.type = 0;
+        break;
+    case SDL_MOUSEMOTION:
+        MapEventPosition(event.motion.x, event.motion.y);
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        MapEventPosition(event.button.x, event.button.y);
+        break;
+    default:
+        break;
+    }
+}

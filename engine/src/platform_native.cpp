@@ -1,0 +1,73 @@
+// The engine's platform functions on the desktop: SOIL decodes images and makes
+// OpenGL textures, SDL_gfx scales and turns software pictures, SDL 1.2 delivers
+// events and sleeps.
+#include "internal.h"
+
+#include <SDL_rotozoom.h>
+#include <SOIL/SOIL.h>
+
+#include <cmath>
+
+const bool kFrameShownWhileWaiting = false;
+
+unsigned char* DecodeImageFile(const std::string& file, int& width, int& height, int& channels)
+{
+    return SOIL_load_image(file.c_str(), &width, &height, &channels, SOIL_LOAD_AUTO);
+}
+
+unsigned char* DecodeImageBytes(const void* bytes, int count, int& width, int& height, int& channels)
+{
+    return SOIL_load_image_from_memory(static_cast<const unsigned char*>(bytes), count, &width, &height,
+                                       &channels, SOIL_LOAD_AUTO);
+}
+
+void FreeDecodedImage(unsigned char* pixels)
+{
+    SOIL_free_image_data(pixels);
+}
+
+unsigned int MakeGlTexture(const unsigned char* pixels, int width, int height, int channels)
+{
+    return SOIL_create_OGL_texture(pixels, width, height, channels, SOIL_CREATE_NEW_ID, 0);
+}
+
+namespace {
+
+// Turns surface by angle degrees. Quarter turns are exact; other angles go through
+// rotozoom, which counts angles the other way round.
+SDL_Surface* Turn(SDL_Surface* surface, float angle)
+{
+    float quarters = std::fmod(angle, 360.0f) / 90;
+    if (quarters == std::floor(quarters)) {
+        int clockwise = (static_cast<int>(quarters) + 4) % 4;
+        if (SDL_Surface* turned = rotateSurface90Degrees(surface, clockwise)) return turned;
+    }
+    return rotozoomSurface(surface, -angle, 1, SMOOTHING_OFF);
+}
+
+}  // namespace
+
+SDL_Surface* ScaleAndTurn(SDL_Surface* picture, float angle, float scale_x, float scale_y)
+{
+    SDL_Surface* scaled = zoomSurface(picture, scale_x, scale_y, SMOOTHING_OFF);
+    if (!scaled || angle == 0) return scaled;
+    SDL_Surface* turned = Turn(scaled, angle);
+    SDL_FreeSurface(scaled);
+    return turned;
+}
+
+void TakeEvent(SDL_Event& event)
+{
+    event.type = 0;
+    SDL_PollEvent(&event);
+}
+
+Uint8* KeyStates()
+{
+    return SDL_GetKeyState(nullptr);
+}
+
+void WaitMillis(int milliseconds)
+{
+    if (milliseconds > 0) SDL_Delay(milliseconds);
+}

@@ -1,0 +1,107 @@
+// krummbolt-screen-check: compares a screenshot of the game with the picture the
+// desktop end-to-end tests compose for the same state, so that other front ends (the
+// browser build's test) are held to the same pictures.
+//
+//   krummbolt-screen-check SHOT.png LEVEL X,Y SCORE [X,Y=GLYPHS ...]
+//       LEVEL's board with the player at X,Y, three lives and SCORE points; every
+//       further argument draws the cell X,Y with any one of GLYPHS (level 1's board
+//       after a burst, say, shows floor or a pick-up where the crate was).
+//   krummbolt-screen-check SHOT.png --game-over
+//       the game-over words in text lines 20 and 21, under a board of 16 rows.
+//
+// Prints how much the worst text cell differs from the nearest expected picture and
+// writes that picture beside the screenshot as NAME_expected.png. Exit status 0 when
+// they match, 1 when not, 2 for bad arguments or an unreadable file. font.png and
+// tlo.png are read from the current folder, else from the desktop build's.
+#include "screen_compose.h"
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+using namespace e2e;
+
+namespace {
+
+constexpr int kLives = 3;
+constexpr int kBoardLines = 20;  // the empty line, the framed board and the status line
+
+struct Expected {
+    std::vector<RgbaImage> pictures;
+    int firstRow = 0, lastRow = 29;
+};
+
+int Usage()
+{
+    std::fprintf(stderr, "usage: krummbolt-screen-check SHOT.png LEVEL X,Y SCORE [X,Y=GLYPHS ...]\n"
+                         "       krummbolt-screen-check SHOT.png --game-over\n");
+    return 2;
+}
+
+// Every board the cell arguments allow: one picture per choice of glyphs.
+void AddBoards(const Fixture& level, int px, int py, int score, const std::vector<std::string>& cells,
+               size_t next, std::map<std::pair<int, int>, char>& changes, Expected& out)
+{
+    if (next == cells.size()) {
+        out.pictures.push_back(ComposeScreen(BoardText(level.Drawn(px, py, changes), kLives, score)));
+        return;
+    }
+    int x = 0, y = 0, used = 0;
+    std::sscanf(cells[next].c_str(), "%d,%d=%n", &x, &y, &used);
+    for (char glyph : cells[next].substr(used)) {
+        changes[{x, y}] = glyph;
+        AddBoards(level, px, py, score, cells, next + 1, changes, out);
+    }
+    changes.erase({x, y});
+}
+
+bool ParseBoard(int argc, char** argv, Expected& out)
+{
+    int px = -1, py = -1, score = -1;
+    if (argc < 5 || !std::ifstream(argv[2]) || std::sscanf(argv[3], "%d,%d", &px, &py) != 2 ||
+        std::sscanf(argv[4], "%d", &score) != 1 || px < 0 || px >= 32 || py < 0 || py >= 16)
+        return false;
+    const Fixture level = Fixture::Read(argv[2]);
+    std::vector<std::string> cells(argv + 5, argv + argc);
+    for (const std::string& cell : cells) {
+        int x = -1, y = -1, used = 0;
+        if (std::sscanf(cell.c_str(), "%d,%d=%n", &x, &y, &used) < 2 || used == 0 ||
+            used == static_cast<int>(cell.size()) || x < 0 || x >= 32 || y < 0 || y >= 16)
+            return false;
+    }
+    std::map<std::pair<int, int>, char> changes;
+    AddBoards(level, px, py, score, cells, 0, changes, out);
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 3) return Usage();
+    Expected expected;
+    if (std::string(argv[2]) == "--game-over") {
+        expected.pictures.push_back(ComposeScreen(std::string(kBoardLines, '\n') + GameOverWords()));
+        expected.firstRow = kBoardLines;
+        expected.lastRow = kBoardLines + 1;
+    } else if (!ParseBoard(argc, argv, expected)) {
+        return Usage();
+    }
+    RgbaImage shot;
+    if (!ReadPng(argv[1], shot) || shot.width != 640 || shot.height != 480) {
+        std::fprintf(stderr, "%s: not a 640 x 480 PNG picture\n", argv[1]);
+        return 2;
+    }
+    double best = 1e9;
+    size_t nearest = 0;
+    for (size_t i = 0; i < expected.pictures.size(); ++i) {
+        double worst = WorstCellDifference(shot, expected.pictures[i], expected.firstRow, expected.lastRow);
+        if (worst < best) best = worst, nearest = i;
+    }
+    std::string name = argv[1];
+    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".png") == 0) name.resize(name.size() - 4);
+    WritePng(name + "_expected.png", expected.pictures[nearest]);
+    std::printf("worst cell differs by %.1f (a match is below %.1f)\n", best, kSameCell);
+    return best < kSameCell ? 0 : 1;
+}

@@ -1,0 +1,338 @@
+// Player comforts: fullscreen, a larger window, the mouse mapped back, F12 screenshots
+// and gamepads as keys. Windows are real, each case on an X server of its own whose
+// screen holds the largest window; gamepad events are pushed into SDL's queue.
+#include "picture_files.h"
+#include "test_support.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+using namespace testing_support;
+
+namespace {
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 480;
+constexpr int kScreenWidth = 2048;  // fullscreen magnifies 3 times, centred at (64, 48)
+constexpr int kScreenHeight = 1536;
+const SDLMod kAlt = KMOD_LALT;
+
+// A picture whose neighbouring pixels all differ, so that any pixel a magnification
+// misplaces shows.
+RgbaImage Pattern()
+{
+    RgbaImage image(64, 48);
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) image.Set(x, y, x * 4, y * 5, (x + y) % 2 * 255);
+    return image;
+}
+
+// picture magnified factor times, centred in a black window of w x h.
+RgbaImage Magnified(const RgbaImage& picture, int factor, int w, int h)
+{
+    RgbaImage window(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) window.Set(x, y, 0, 0, 0);
+    int left = (w - picture.width * factor) / 2, top = (h - picture.height * factor) / 2;
+    for (int y = 0; y < picture.height * factor; ++y)
+        for (int x = 0; x < picture.width * factor; ++x) {
+            const std::uint8_t* p = picture.At(x / factor, y / factor);
+            window.Set(left + x, top + y, p[0], p[1], p[2]);
+        }
+    return window;
+}
+
+// The application's own picture: the pattern centred on its black 640 x 480 window.
+RgbaImage ApplicationPicture()
+{
+    return Magnified(Pattern(), 1, kWidth, kHeight);
+}
+
+bool SameImage(const RgbaImage& a, const RgbaImage& b)
+{
+    return a.width == b.width && a.height == b.height && a.pixels == b.pixels;
+}
+
+// An engine with the comforts on, drawing the pattern in the middle of its window, on
+// a private X server.
+class ComfortsInEachRenderer : public testing::TestWithParam<Renderer> {
+protected:
+    void SetUp() override
+    {
+        UsePrivateDisplay(kScreenWidth, kScreenHeight);
+        ASSERT_TRUE(WritePng("pattern.png", Pattern()));
+        engine.EnableComforts({});
+        OpenWindow(engine, GetParam());
+        KeepLibrariesLoaded();
+        pattern.reset(LoadIMG("pattern.png", ""));
+        ASSERT_TRUE(pattern->IsOk());
+    }
+
+    bool Shows(const RgbaImage& picture)
+    {
+        return SomeFrameShowsPicture(engine, [this] { Blit(pattern.get(), kWidth / 2, kHeight / 2, 0, 1, 1); },
+                                     picture);
+    }
+
+    void DrawFrame()
+    {
+        Blit(pattern.get(), kWidth / 2, kHeight / 2, 0, 1, 1);
+        engine.Update();
+    }
+
+    // Frames until SDL's queue is empty (a new window brings events of its own), then
+    // one frame that takes a press of key; its release stays queued.
+    void Press(SDLKey key, SDLMod mod = KMOD_NONE)
+    {
+        SDL_Event queued;
+        for (int frame = 0; frame < 100; ++frame) {
+            SDL_PumpEvents();
+            if (SDL_PeepEvents(&queued, 1, SDL_PEEKEVENT, SDL_ALLEVENTS) == 0) break;
+            DrawFrame();
+        }
+        PushKey(key, 0, true, mod);
+        DrawFrame();
+        EXPECT_EQ(engine.event.type, 0) << "the comfort key reached the application";
+    }
+
+    Engine engine;
+    std::unique_ptr<Texture> pattern;
+};
+
+INSTANTIATE_TEST_SUITE_P(Renderers, ComfortsInEachRenderer, testing::Values(Renderer::Software, Renderer::OpenGL),
+                         RendererName);
+
+TEST_P(ComfortsInEachRenderer, AltEnterTogglesFullscreenWithThePictureMagnifiedAndCentred)
+{
+    const RgbaImage picture = ApplicationPicture();
+    ASSERT_TRUE(Shows(picture));
+    Press(SDLK_RETURN, kAlt);
+    EXPECT_TRUE(Shows(Magnified(picture, 3, kScreenWidth, kScreenHeight)));
+    EXPECT_EQ(engine.width, kWidth);
+    EXPECT_EQ(engine.height, kHeight);
+    EXPECT_TRUE(Contains(ReadLog(), "Fullscreen 2048x1536 (picture 3x) OK"));
+
+    Press(SDLK_RETURN, kAlt);
+    EXPECT_TRUE(Shows(picture));
+}
+
+TEST_P(ComfortsInEachRenderer, AltPlusAndMinusStepTheWindowBetweenOneAndThreeTimes)
+{
+    const RgbaImage picture = ApplicationPicture();
+    const struct {
+        SDLKey key;
+        int scale;
+    } steps[] = {{SDLK_EQUALS, 2}, {SDLK_KP_PLUS, 3}, {SDLK_PLUS, 3}, {SDLK_MINUS, 2}, {SDLK_KP_MINUS, 1},
+                 {SDLK_MINUS, 1}};
+    for (const auto& step : steps) {
+        Press(step.key, kAlt);
+        EXPECT_TRUE(Shows(Magnified(picture, step.scale, kWidth * step.scale, kHeight * step.scale)))
+            << "key " << step.key << ", expected " << step.scale << "x";
+    }
+}
+
+TEST_P(ComfortsInEachRenderer, MousePositionsAreMappedBackFromTheLargerWindow)
+{
+    Press(SDLK_PLUS, kAlt);
+    ASSERT_TRUE(Shows(Magnified(ApplicationPicture(), 2, 2 * kWidth, 2 * kHeight)));
+    SDL_WarpMouse(301, 201);
+    int motionX = -1, motionY = -1;
+    for (int frame = 0; frame < 50 && !(motionX == 150 && motionY == 100); ++frame) {
+        engine.Update();
+        if (engine.event.type == SDL_MOUSEMOTION) motionX = engine.event.motion.x, motionY = engine.event.motion.y;
+    }
+    EXPECT_EQ(engine.mouse.x, 150);
+    EXPECT_EQ(engine.mouse.y, 100);
+    EXPECT_EQ(motionX, 150);
+    EXPECT_EQ(motionY, 100);
+}
+
+TEST_P(ComfortsInEachRenderer, F12SavesTheWindowsPictureAsANewFile)
+{
+    RgbaImage earlier(2, 2);
+    ASSERT_TRUE(WritePng("screenshot-0001.png", earlier));
+    const std::string earlierBytes = ReadFile("screenshot-0001.png");
+    const RgbaImage picture = ApplicationPicture();
+    const RgbaImage doubled = Magnified(picture, 2, 2 * kWidth, 2 * kHeight);
+
+    ASSERT_TRUE(Shows(picture));
+    Press(SDLK_F12);
+    ASSERT_TRUE(Shows(picture));  // the next frame is the one saved
+    Press(SDLK_PLUS, kAlt);
+    ASSERT_TRUE(Shows(doubled));
+    Press(SDLK_F12);
+    ASSERT_TRUE(Shows(doubled));
+
+    RgbaImage first, second;
+    ASSERT_TRUE(ReadPng("screenshot-0002.png", first));
+    ASSERT_TRUE(ReadPng("screenshot-0003.png", second));
+    EXPECT_TRUE(SameImage(first, picture));
+    EXPECT_TRUE(SameImage(second, doubled));
+    EXPECT_EQ(ReadFile("screenshot-0001.png"), earlierBytes);
+    EXPECT_TRUE(Contains(ReadLog(), "Saving screenshot screenshot-0002.png OK\n"));
+}
+
+// A waiting screen as the game has one: frames until a key comes.
+int FramesUntilAKey(Engine& engine, int frames)
+{
+    for (int frame = 0; frame < frames; ++frame) {
+        engine.Update();
+        if (engine.KeyPressed() != 0) return frame;
+    }
+    return -1;
+}
+
+TEST(Comforts, WaitingScreenDoesNotGoOnAtTheComfortKeys)
+{
+    UsePrivateDisplay(kScreenWidth, kScreenHeight);
+    Engine engine;
+    engine.EnableComforts({});
+    OpenWindow(engine, Renderer::Software);
+    const struct {
+        SDLKey key;
+        SDLMod mod;
+    } keys[] = {{SDLK_RETURN, kAlt}, {SDLK_RETURN, kAlt}, {SDLK_KP_ENTER, KMOD_RALT}, {SDLK_KP_ENTER, KMOD_RALT},
+                {SDLK_EQUALS, kAlt}, {SDLK_MINUS, kAlt},  {SDLK_F12, KMOD_NONE}};
+    for (const auto& key : keys) {
+        PushKey(key.key, 0, true, key.mod);
+        EXPECT_EQ(FramesUntilAKey(engine, 4), -1) << "key " << key.key;
+    }
+    PushKey(SDLK_x, 'x');
+    EXPECT_EQ(FramesUntilAKey(engine, 4), 0);
+    EXPECT_EQ(engine.KeyPressed(), 'x');
+    // Return without Alt is still Return.
+    PushKey(SDLK_RETURN);
+    EXPECT_EQ(FramesUntilAKey(engine, 4), 0);
+    EXPECT_EQ(engine.KeyPressed(), 5);
+}
+
+TEST(Comforts, ApplicationsThatDoNotTurnThemOnKeepEveryKey)
+{
+    UseDummyVideo();
+    Engine engine;
+    OpenWindow(engine, Renderer::Software);
+    PushKey(SDLK_RETURN, 0, false, kAlt);
+    PushKey(SDLK_EQUALS, '=', false, kAlt);
+    engine.Update();
+    EXPECT_EQ(engine.KeyPressed(), 5);
+    engine.Update();
+    EXPECT_EQ(engine.KeyPressed(), '=');
+    PushKey(SDLK_F12);
+    engine.Update();
+    EXPECT_EQ(engine.event.type, SDL_KEYDOWN);
+    EXPECT_EQ(SDL_GetVideoSurface()->w, kWidth);
+    engine.Update();
+    EXPECT_FALSE(std::filesystem::exists("screenshot-0001.png"));
+}
+
+TEST(Comforts, StartScaleComesFromTheEnvironment)
+{
+    UseDummyVideo();
+    const struct {
+        const char* value;
+        int width;
+        bool logsAnError;
+    } cases[] = {{"2", 1280, false}, {"3", 1920, false}, {"1", 640, false}, {"4", 640, true}, {"2x", 640, true}};
+    for (const auto& c : cases) {
+        setenv("VELTRIX_SCALE", c.value, 1);
+        Engine engine;
+        engine.EnableComforts({});
+        ASSERT_TRUE(engine.Init(kWidth, kHeight, 32, 0, Renderer::Software));
+        EXPECT_EQ(SDL_GetVideoSurface()->w, c.width) << c.value;
+        EXPECT_EQ(engine.screen->w, kWidth) << "the application draws at its own size";
+        EXPECT_EQ(Contains(ReadLog(), "Error: VELTRIX_SCALE="), c.logsAnError) << c.value;
+    }
+    unsetenv("VELTRIX_SCALE");
+}
+
+//----------------------------------------------------------------------------------
+// Gamepads
+//----------------------------------------------------------------------------------
+
+SDL_Event Hat(Uint8 value, Uint8 pad = 0)
+{
+    SDL_Event e = {};
+    e.type = SDL_JOYHATMOTION;
+    e.jhat.which = pad;
+    e.jhat.value = value;
+    return e;
+}
+
+SDL_Event Axis(Uint8 axis, Sint16 value)
+{
+    SDL_Event e = {};
+    e.type = SDL_JOYAXISMOTION;
+    e.jaxis.axis = axis;
+    e.jaxis.value = value;
+    return e;
+}
+
+SDL_Event Button(Uint8 button, bool down = true)
+{
+    SDL_Event e = {};
+    e.type = down ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
+    e.jbutton.button = button;
+    e.jbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
+    return e;
+}
+
+struct PadStep {
+    SDL_Event event;
+    int key;  // what KeyPressed gives in the frame that takes the event
+};
+
+// Pushes every event at once, then takes one frame per event.
+void ExpectKeysFrameByFrame(const std::vector<PadStep>& steps)
+{
+    UseDummyVideo();
+    Engine engine;
+    engine.EnableComforts({{0, ' '}, {7, 5}, {6, 'q'}});
+    OpenWindow(engine, Renderer::Software);
+    for (PadStep step : steps) ASSERT_EQ(SDL_PushEvent(&step.event), 0);
+    for (size_t i = 0; i < steps.size(); ++i) {
+        engine.Update();
+        EXPECT_EQ(engine.KeyPressed(), steps[i].key) << "event " << i;
+    }
+    engine.Update();
+    EXPECT_EQ(engine.KeyPressed(), 0);
+}
+
+TEST(Gamepad, DpadAndButtonsGiveTheirKeysOnePerFrame)
+{
+    ExpectKeysFrameByFrame({
+        {Hat(SDL_HAT_UP), 1},
+        {Hat(SDL_HAT_CENTERED), 0},
+        {Hat(SDL_HAT_LEFT), 3},
+        {Hat(SDL_HAT_LEFTDOWN), 2},  // down newly taken
+        {Hat(SDL_HAT_DOWN), 0},      // left let go
+        {Hat(SDL_HAT_RIGHT), 4},
+        {Hat(SDL_HAT_UP, 1), 0},     // only the first pad counts
+        {Button(0), ' '},
+        {Button(0, false), 0},
+        {Button(7), 5},
+        {Button(6), 'q'},
+        {Button(3), 0},  // a button the application did not name
+    });
+}
+
+TEST(Gamepad, LeftStickNeedsAFirmPushAndDoesNotJitter)
+{
+    ExpectKeysFrameByFrame({
+        {Axis(0, 3000), 0},
+        {Axis(0, -2500), 0},
+        {Axis(0, 12000), 0},   // between the zones, from rest: not yet pushed
+        {Axis(0, 20000), 4},
+        {Axis(0, 12000), 0},   // trembling back, still pushed
+        {Axis(0, 19000), 0},
+        {Axis(0, 32767), 0},
+        {Axis(0, 4000), 0},    // back at rest
+        {Axis(0, 17000), 4},   // pushed again
+        {Axis(1, -32768), 1},
+        {Axis(1, 30000), 2},   // straight across to the other side
+        {Axis(0, -20000), 3},
+        {Axis(2, 32767), 0},   // not the left stick
+    });
+}
+
+}  // namespace

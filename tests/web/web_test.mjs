@@ -1,0 +1,316 @@
+// The browser build of Krummbolt, played in Debian's Chromium (headless, WebGL on
+// SwiftShader) through puppeteer-core: the first frame, walking, a bomb, the quit key
+// and the game-over screen, each screen checked against the picture the desktop
+// end-to-end tests compose (krummbolt-screen-check); no error in the console. Then
+// the page's frame rate and main-thread time per frame over 20 s of play.
+//
+//   node web_test.mjs SITE_DIR SCREEN_CHECK LEVEL_1 [REPORT_TARGET]
+//
+// SITE_DIR is build/web, SCREEN_CHECK the krummbolt-screen-check program of a desktop
+// build, LEVEL_1 the level file the page packs as lvl1.txt. REPORT_TARGET, the
+// benchmarks' report-target program, adds the figures to ./run bench's table, where
+// the desktop OpenGL game turn they are set against is found.
+import { after, before, describe, it } from "node:test";
+import assert from "node:assert/strict";
+import { execFile, spawnSync } from "node:child_process";
+import { existsSync, mkdtempSync, readFileSync } from "node:fs";
+import http from "node:http";
+import { tmpdir } from "node:os";
+import path from "node:path";
+import { promisify } from "node:util";
+import puppeteer from "puppeteer-core";
+
+if (process.argv.length < 5) {
+  console.error("usage: node web_test.mjs SITE_DIR SCREEN_CHECK LEVEL_1 [REPORT_TARGET]");
+  process.exit(2);
+}
+// The programs run in a folder of their own: every path is made absolute first.
+const [siteDir, screenCheck, levelOne, reportTarget] = process.argv.slice(2).map((p) => path.resolve(p));
+
+// Level 1: the player starts at (2, 7) in a walled corridor with a crate at (10, 7).
+const start = { x: 2, y: 7 };
+const crate = { x: 10, y: 7 };
+// A screen the game shows within a frame or two; the page itself may take a while to load.
+const promptSeconds = 5;
+const loadSeconds = 30;
+const benchSeconds = 20;
+
+const types = {
+  ".html": "text/html; charset=utf-8",
+  ".js": "text/javascript",
+  ".wasm": "application/wasm",
+  ".data": "application/octet-stream",
+};
+
+// Serves the site folder to this machine only.
+function serve(root) {
+  const server = http.createServer((request, response) => {
+    const name = decodeURIComponent(new URL(request.url, "http://x").pathname);
+    const file = path.join(root, name === "/" ? "index.html" : path.normalize(name));
+    try {
+      if (!file.startsWith(path.resolve(root) + path.sep)) throw new Error("outside the site");
+      const body = readFileSync(file);
+      response.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream",
+                                "Cache-Control": "no-store" });
+      response.end(body);
+    } catch {
+      response.writeHead(404).end();
+    }
+  });
+  return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
+}
+
+const work = mkdtempSync(path.join(tmpdir(), "krummbolt-web-"));
+let server, browser, url;
+
+before(async () => {
+  server = await serve(path.resolve(siteDir));
+  url = `http://127.0.0.1:${server.address().port}/`;
+  browser = await puppeteer.launch({
+    executablePath: "/usr/bin/chromium",
+    headless: true,
+    userDataDir: mkdtempSync(path.join(tmpdir(), "krummbolt-chromium-")),
+    // WebGL on SwiftShader, Chromium's CPU renderer, whatever GPU the machine has (it
+    // works with --disable-gpu too, but draws more slowly).
+    args: ["--no-sandbox", "--enable-unsafe-swiftshader",
+           "--disable-background-networking", "--disable-component-update", "--disable-sync",
+           "--no-first-run", "--disable-renderer-backgrounding", "--disable-background-timer-throttling",
+           "--disable-backgrounding-occluded-windows"],
+  });
+});
+
+after(async () => {
+  await browser?.close();
+  server?.close();
+});
+
+// A fresh page with the game started, 640 x 480 shown at scale 1; its console's
+// errors, the page's own failures included, are collected in page.errors and what it
+// logs in page.logged.
+async function openGame({ width = 800, height = 600, instrument } = {}) {
+  const page = await browser.newPage();
+  page.errors = [];
+  page.logged = [];
+  page.on("console", (message) => {
+    page.logged.push(message.text());
+    if (message.type() === "error") page.errors.push(message.text());
+  });
+  page.on("pageerror", (error) => page.errors.push(String(error)));
+  await page.setViewport({ width, height });
+  if (instrument) await page.evaluateOnNewDocument(instrument);
+  await page.goto(url, { waitUntil: "load" });
+  return page;
+}
+
+let shots = 0;
+
+// Takes screenshots of the canvas until krummbolt-screen-check accepts one or seconds
+// have passed; returns its last verdict and the time at which it came.
+async function waitForScreen(page, checkArgs, seconds = promptSeconds) {
+  const canvas = await page.$("canvas");
+  const deadline = Date.now() + seconds * 1000;
+  for (;;) {
+    const shot = path.join(work, `shot${++shots}.png`);
+    await canvas.screenshot({ path: shot });
+    const seen = Date.now();
+    try {
+      const { stdout } = await promisify(execFile)(screenCheck, [shot, ...checkArgs], { cwd: work });
+      return { matched: true, report: `${shot}: ${stdout.trim()}`, seen };
+    } catch (failure) {
+      if (failure.code !== 1) throw failure;  // a usage or file error, not a mismatch
+      if (Date.now() > deadline) return { matched: false, report: `${shot}: ${failure.stdout.trim()}`, seen };
+    }
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+}
+
+// The board as level 1 draws it with the player at (x, y), the score, and cells that
+// may show one of several glyphs.
+function board(x, y, score = 0, ...cells) {
+  return [levelOne, `${x},${y}`, String(score), ...cells];
+}
+
+async function press(page, key, times = 1) {
+  for (let i = 0; i < times; ++i) await page.keyboard.press(key);
+}
+
+describe("the browser build", () => {
+  it("shows level 1's board first, at a whole multiple of its size with sharp pixels", async () => {
+    const page = await openGame();
+    const first = await waitForScreen(page, board(start.x, start.y), loadSeconds);
+    assert.ok(first.matched, first.report);
+
+    await page.setViewport({ width: 1400, height: 1100 });
+    await page.waitForFunction(() => document.querySelector("canvas").getBoundingClientRect().width > 640,
+                               { timeout: promptSeconds * 1000 });
+    const shown = await page.$eval("canvas", (canvas) => {
+      const box = canvas.getBoundingClientRect();
+      return { width: box.width, height: box.height, pixels: [canvas.width, canvas.height],
+               rendering: getComputedStyle(canvas).imageRendering };
+    });
+    assert.deepEqual(shown, { width: 1280, height: 960, pixels: [640, 480], rendering: "pixelated" });
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
+  it("walks one square per key press, also when the browser repeats a held key", async () => {
+    const page = await openGame();
+    assert.ok((await waitForScreen(page, board(start.x, start.y), loadSeconds)).matched);
+    // A held key: the browser sends key-down again (marked as a repeat) before key-up.
+    await page.keyboard.down("ArrowRight");
+    await page.keyboard.down("ArrowRight");
+    await page.keyboard.up("ArrowRight");
+    const stepped = await waitForScreen(page, board(start.x + 1, start.y));
+    assert.ok(stepped.matched, stepped.report);
+    await press(page, "ArrowLeft");
+    const back = await waitForScreen(page, board(start.x, start.y));
+    assert.ok(back.matched, back.report);
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
+  it("breaks the crate beside a bomb about a second after it is laid", async () => {
+    const page = await openGame({ instrument: recordFrames });
+    assert.ok((await waitForScreen(page, board(start.x, start.y), loadSeconds)).matched);
+    const beside = crate.x - 1;
+    await press(page, "ArrowRight", beside - start.x);
+    assert.ok((await waitForScreen(page, board(beside, start.y))).matched);
+    await page.evaluate((x, y) => window.watchCell(x, y), crate.x, crate.y);
+    await press(page, " ");
+    await press(page, "ArrowLeft", 3);  // out of the flames' reach of 2 squares
+    // The crate is gone (now and then it leaves a pick-up); one point.
+    const burst = await waitForScreen(page, board(beside - 3, start.y, 1, `${crate.x},${crate.y}= a\``));
+    assert.ok(burst.matched, burst.report);
+    // Counted in the game's frames, which a busy machine cannot stretch: the fuse burns
+    // 25 frames, and the crate changes in the frame its flame is drawn.
+    const fuse = await page.evaluate(() => window.framesUntilCellChanged());
+    assert.ok(fuse >= 24 && fuse <= 28, `the crate broke ${fuse} frames after the space bar`);
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
+  it("ends with the game-over screen after q, then logs and offers a new game", async () => {
+    const page = await openGame();
+    assert.ok((await waitForScreen(page, board(start.x, start.y), loadSeconds)).matched);
+    await press(page, "q");
+    const over = await waitForScreen(page, ["--game-over"]);
+    assert.ok(over.matched, over.report);
+    assert.equal(await page.$("a"), null, "no link while the game-over screen waits for a key");
+
+    await press(page, " ");
+    const again = await page.waitForSelector("a", { timeout: promptSeconds * 1000 });
+    assert.equal(await again.evaluate((a) => a.textContent), "play again");
+    const log = page.logged.find((text) => text.startsWith("Log.txt"));
+    assert.match(log ?? "", /Engine shutdown!/);
+    await Promise.all([page.waitForNavigation(), again.click()]);
+    assert.ok((await waitForScreen(page, board(start.x, start.y), loadSeconds)).matched, "a new game");
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+});
+
+// Records, for every timer callback of the page (the game's frames: each frame ends in
+// a sleep that hands the page back to the browser until a timer wakes it), when it
+// began and how long the main thread was busy in it. window.watchCell(x, y) starts
+// reading a pixel of that board square from the canvas after every frame, and
+// window.framesUntilCellChanged() counts the frames from the next space bar press to
+// the first frame in which the pixel differs from what it was at the press.
+function recordFrames() {
+  window.frameTimes = [];
+  let watched = null;
+  const pixelAt = () => {
+    const gl = Module.ctx, pixel = new Uint8Array(4);
+    gl.readPixels(watched.x, watched.y, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, pixel);
+    return pixel.join();
+  };
+  const plain = window.setTimeout;
+  window.setTimeout = (callback, delay, ...rest) => plain((...args) => {
+    const begun = performance.now();
+    try {
+      callback(...args);
+    } finally {
+      window.frameTimes.push([begun, performance.now() - begun]);
+      if (watched) watched.seen.push(pixelAt());
+    }
+  }, delay, ...rest);
+  // Square (x, y) lies in text cell (x + 2, y + 2); GL counts rows from the bottom.
+  window.watchCell = (x, y) => { watched = { x: (x + 2) * 16 + 8, y: 480 - ((y + 2) * 16 + 4), seen: [] }; };
+  window.addEventListener("keydown", (event) => {
+    if (event.key === " " && watched && watched.pressedAt === undefined) watched.pressedAt = watched.seen.length;
+  }, true);
+  window.framesUntilCellChanged = () => {
+    const before = watched.seen[watched.pressedAt - 1];
+    const changed = watched.seen.findIndex((pixel, i) => i >= watched.pressedAt && pixel !== before);
+    return changed < 0 ? -1 : changed - watched.pressedAt + 1;
+  };
+}
+
+// The desktop OpenGL game turn in microseconds, as the desktop game benchmark put it in
+// ./run bench's table of figures earlier in the same run; null outside ./run bench.
+function nativeOpenGLTurn() {
+  const table = process.env.VELTRIX_BENCH_TABLE;
+  if (!table || !existsSync(table)) return null;
+  const row = readFileSync(table, "utf8").split("\n").map((line) => line.split("\t"))
+    .find(([figure]) => /^OpenGL game: one full turn/.test(figure));
+  return row ? parseFloat(row[1]) : null;
+}
+
+// Prints a figure against its target; in ./run bench also adds it to the run's table.
+function report(figure, unit, value, floor, bound) {
+  if (reportTarget && process.env.VELTRIX_BENCH_TABLE) {
+    const run = spawnSync(reportTarget, [figure, unit, String(value), floor === null ? "-" : String(floor),
+                                         String(bound)], { encoding: "utf8" });
+    console.log(run.stderr.trim());
+  } else {
+    const ratio = floor === null ? "" : `, floor ${floor.toFixed(0)} ${unit}, ratio ${(value / floor).toFixed(2)}`;
+    console.log(`  ${figure}: ${value.toFixed(2)} ${unit}${ratio}, target ${floor === null ? "" : "ratio "}<= ${bound}`);
+  }
+}
+
+// Chromium's own counters for the page (through the DevTools protocol), counted from
+// the first reading of a session: ThreadTime is the CPU time of the page's main thread,
+// ProcessTime that of its whole process, in seconds.
+async function cpuCounters(session) {
+  const { metrics } = await session.send("Performance.getMetrics");
+  return Object.fromEntries(metrics.map(({ name, value }) => [name, value]));
+}
+
+describe("the browser build's frame rate", () => {
+  it(`measures the frame rate and the main thread's time over ${benchSeconds} s of play`, async () => {
+    const page = await openGame({ instrument: recordFrames });
+    assert.ok((await waitForScreen(page, board(start.x, start.y), loadSeconds)).matched);
+    const begin = await page.evaluate(() => performance.now());
+    const session = await page.createCDPSession();
+    await session.send("Performance.enable");
+    const before = await cpuCounters(session);
+    for (let t = 0; t < benchSeconds * 1000; t += 500) {
+      await press(page, t % 2000 < 1000 ? "ArrowRight" : "ArrowLeft");
+      await new Promise((resolve) => setTimeout(resolve, 500));
+    }
+    const after = await cpuCounters(session);
+    const frames = (await page.evaluate(() => window.frameTimes)).filter(([begun]) => begun >= begin);
+    const intervals = frames.slice(1).map(([begun], i) => begun - frames[i][0]);
+    const mean = (values) => values.reduce((a, b) => a + b, 0) / values.length;
+    const meanInterval = mean(intervals);
+    const p95 = [...intervals].sort((a, b) => a - b)[Math.floor(intervals.length * 0.95)];
+    const wallInFrames = mean(frames.map(([, took]) => took)) * 1000;
+    const perFrame = (counter) => ((after[counter] - before[counter]) * 1e6) / frames.length;
+    const busy = perFrame("ThreadTime");
+
+    // The main thread's CPU time is the figure set against the desktop turn's CPU time;
+    // the wall-clock time in the game's own frames grows with the machine's load.
+    console.log(`  Web game: ${frames.length} frames in ${benchSeconds} s, mean interval ${meanInterval.toFixed(2)} ms ` +
+                `(${(1000 / meanInterval).toFixed(2)} FPS), 95th percentile ${p95.toFixed(1)} ms; per frame: ` +
+                `main thread ${busy.toFixed(0)} us CPU, renderer process ${perFrame("ProcessTime").toFixed(0)} us CPU, ` +
+                `${wallInFrames.toFixed(0)} us wall-clock inside the game's frames`);
+    report("Web game: mean frame interval, distance from 40 ms", "ms", Math.abs(meanInterval - 40), null, 2);
+    const native = nativeOpenGLTurn();
+    if (native === null)
+      console.log(`  Web game: main-thread CPU time per frame: ${busy.toFixed(0)} us (./run bench sets ` +
+                  "it against the desktop OpenGL game turn: target ratio <= 1.5)");
+    else report("Web game: main-thread CPU time per frame, against the OpenGL game turn", "us", busy, native, 1.5);
+    assert.ok(frames.length > benchSeconds * 10, "the game ran its frames");
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+});
