@@ -1,12 +1,17 @@
 // RF archives: finding and reading the last of 20 members in an archive of about
 // 5 MB, with the reader's per-byte log going nowhere, into the engine's unbuffered
 // "Log.txt", and into a buffered one, beside a plain read of the same file and a
-// walk of its entries (also of a member made of nothing but magics). Figures go to
-// standard error; standard output is the log.
+// walk of its entries (also of a member made of nothing but magics). The lookup with
+// the engine's log is set against the floor of writing as many bytes to the same
+// folder in 64 KiB pieces. Figures go to standard error; standard output is the log.
 #include "bench_support.h"
 
 #include <veltrix/veltrix.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -96,6 +101,20 @@ void WalkDenseMember()
     if (!ListRF("dense.rf", entries) || entries.size() != 1) std::fprintf(stderr, "dense walk wrong!\n");
 }
 
+// Writes size bytes to a new file at path in pieces of 64 KiB: the floor for
+// writing a log of that size to that folder.
+void WriteInPieces(const char* path, size_t size)
+{
+    std::vector<char> piece(64 * 1024, 'x');
+    int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    for (size_t left = size; fd >= 0 && left > 0;) {
+        ssize_t wrote = write(fd, piece.data(), std::min(left, piece.size()));
+        if (wrote <= 0) break;
+        left -= static_cast<size_t>(wrote);
+    }
+    if (fd >= 0) close(fd);
+}
+
 long FileBytes(const char* path)
 {
     std::FILE* f = std::fopen(path, "rb");
@@ -133,13 +152,25 @@ int main()
 
     {
         Engine engine;  // the engine's own log: "Log.txt", unbuffered
-        Report("LoadFromRF, log to the engine's Log.txt (unbuffered)",
-               Measure(3, [&] { LoadMember(name, content); }));
-        long logBytes = FileBytes("Log.txt");
-        std::fprintf(stderr, "log written by the 3 engine-log runs: %ld bytes, %.1f MB per lookup\n", logBytes,
-                     logBytes / 3.0 / 1e6);
+        const int runs = 3;
+        long before = FileBytes("Log.txt");
+        Timing lookup = Measure(runs, [&] { LoadMember(name, content); });
+        Report("LoadFromRF, log to the engine's Log.txt (unbuffered)", lookup);
+        size_t logBytes = static_cast<size_t>((FileBytes("Log.txt") - before) / runs);
+        Timing floor = Measure(runs, [&] { WriteInPieces("floor.bin", logBytes); });
+        Report("floor: the same log bytes written in 64 KiB pieces", floor);
+        std::fprintf(stderr, "log per lookup: %.1f MB\n", logBytes / 1e6);
+        bench::ReportTarget("archive: find and read the last of 20 members, log to Log.txt", "ms", lookup.wallMs,
+                            floor.wallMs, 3);
     }
+    // What SaveToRF's check that every member still reads back costs: appending to the
+    // archive walks it before and after.
+    std::system("cp bench.rf append.rf && head -c 1000 /dev/urandom > small.bin");
+    int appended = 0;
+    Report("SaveToRF: append 1000 bytes to the 5 MB archive, checked",
+           Measure(5, [&] { appended += SaveToRF("small.bin", "append.rf", false); }));
+    if (appended != 5) std::fprintf(stderr, "append refused!\n");
     // Leave no hundreds of megabytes of log behind in the benchmark's folder.
-    std::system("rm -rf gfx bench.rf dense.bin dense.rf Log.txt");
+    std::system("rm -rf gfx bench.rf append.rf small.bin floor.bin dense.bin dense.rf Log.txt");
     return 0;
 }

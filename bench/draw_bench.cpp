@@ -1,10 +1,10 @@
-// Blits per second of Blit in each renderer, beside the same work done with bare
-// calls in the same run (SDL_BlitSurface in software mode, one immediate-mode quad
-// per image in OpenGL): a 16 x 16 rectangle cut from a sprite sheet, and a whole
+// The time of one Blit in each renderer, beside the same work done with bare calls
+// in the same run (SDL_BlitSurface in software mode, one immediate-mode quad per
+// image in OpenGL): a 16 x 16 rectangle cut from a sprite sheet, and a whole
 // 640 x 480 picture. The target is a ratio within 1.2 of the bare calls. Also the
 // rate of turned and scaled software blits, which have no bare counterpart. In
-// OpenGL each Blit starts from a fresh model-view matrix, and a matrix change makes
-// Mesa draw every quad on its own, where the bare quads are merged into one draw.
+// OpenGL each Blit starts from the identity model-view matrix, while the bare quads
+// leave the matrix alone: the figure shows what that costs.
 // Run on an X display (./run bench starts Xvfb when there is none). Figures go to
 // standard error (the engine's log takes standard output).
 #include "bench_support.h"

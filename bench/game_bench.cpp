@@ -45,7 +45,13 @@ void ForEachGlyph(const std::string& text, int perRow, Fn fn)
     }
 }
 
-// The floor's presentation: present, clear, wait for the frame limit, poll one event.
+// A software frame with no limit lasts at least this long, in the engine and so in the
+// floor: the data a frame touches (a screen and a background of 1.2 MB each) has to be
+// fetched again after every such pause, and a floor without it would not pay for that.
+constexpr int kSoftwareFloorMs = 16;
+
+// The floor's presentation, as the engine's: present, clear, wait for the frame limit
+// (in software at least kSoftwareFloorMs), poll one event.
 void PresentBare(Renderer renderer, int fps)
 {
     static Uint32 frameEnd = 0;
@@ -57,10 +63,9 @@ void PresentBare(Renderer renderer, int fps)
         SDL_GL_SwapBuffers();
         glClear(GL_COLOR_BUFFER_BIT);
     }
-    if (fps > 0) {
-        int wait = 1000 / fps - static_cast<int>(SDL_GetTicks() - frameEnd);
-        if (wait > 0) SDL_Delay(wait);
-    }
+    int period = fps > 0 ? 1000 / fps : renderer == Renderer::Software ? kSoftwareFloorMs : 0;
+    int wait = period - static_cast<int>(SDL_GetTicks() - frameEnd);
+    if (wait > 0) SDL_Delay(wait);
     frameEnd = SDL_GetTicks();
     SDL_Event event;
     SDL_PollEvent(&event);

@@ -1,8 +1,7 @@
 // RF archives on any bytes. The input, taken as an archive, must be walked without
 // harm, and a walk that succeeds must account for every byte. The input, cut into
-// three members and stored with SaveToRF, must read back byte for byte whenever no
-// member holds the magic "%VLTX%" and no earlier bytes form its header (the
-// format's one limit).
+// three members and stored with SaveToRF, must read back byte for byte whenever
+// SaveToRF takes them; a member it refuses leaves the archive as it was.
 #include "fuzz_check.h"
 
 #include <veltrix/veltrix.h>
@@ -58,6 +57,18 @@ void WalkRawArchive(const std::string& data)
     }
 }
 
+std::string ReadFile(const char* path)
+{
+    std::string bytes;
+    std::FILE* f = std::fopen(path, "rb");
+    if (!f) return bytes;
+    char chunk[4096];
+    size_t got;
+    while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes.append(chunk, got);
+    std::fclose(f);
+    return bytes;
+}
+
 void RoundTrip(const std::string& data)
 {
     if (data.size() < 2) return;
@@ -66,28 +77,23 @@ void RoundTrip(const std::string& data)
     const std::string contents[] = {data.substr(0, first), data.substr(first, second - first),
                                     data.substr(second)};
     const char* names[] = {"m0", "m1", "m2"};
+    std::string archive;
     for (int i = 0; i < 3; ++i) {
         WriteFile(names[i], contents[i]);
-        Check(SaveToRF(names[i], "trip.rf", i == 0), "a member is stored");
-    }
-    for (const std::string& content : contents) {
-        if (content.find(kMagic) != std::string::npos) return;
+        if (!SaveToRF(names[i], "trip.rf", i == 0)) {
+            // Refused: with it the archive would not give every member back whole.
+            if (i > 0) Check(ReadFile("trip.rf") == archive, "a refused member leaves the archive as it was");
+            return;
+        }
+        archive += kMagic + names[i] + kMagic + contents[i];
+        Check(ReadFile("trip.rf") == archive, "a stored member is one more entry");
     }
     std::vector<RFEntry> entries;
     Check(ListRF("trip.rf", entries) && entries.size() == 3, "the walk finds the three members");
-    std::string archive;
-    for (int i = 0; i < 3; ++i) archive += kMagic + names[i] + kMagic + contents[i];
-    size_t offset = 0;
     for (int i = 0; i < 3; ++i) {
         Check(entries[i].name == names[i], "the walk reads each name");
         Check(entries[i].size == static_cast<long long>(contents[i].size()), "the walk finds each size");
-        // The reader takes the first place the header appears, which may straddle the
-        // magics around an earlier member whose bytes are just this member's name.
-        std::string header = kMagic + names[i] + kMagic;
-        if (archive.find(header) == offset) {
-            Check(Load(names[i], "trip.rf") == contents[i], "each member reads back whole");
-        }
-        offset += header.size() + contents[i].size();
+        Check(Load(names[i], "trip.rf") == contents[i], "each member reads back whole");
     }
 }
 

@@ -12,17 +12,23 @@
 // format's one limit. (The magics around a member count too: a member whose bytes
 // are just a later member's name forms that member's header with them, and the
 // reader takes the first place a header appears.) The writer refuses names that
-// break these rules.
+// break these rules, and, having written an entry, walks the archive once more and
+// takes the entry back off unless every member still reads back as before and the
+// new one whole.
 #include "internal.h"
 
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -68,63 +74,108 @@ Header HeaderAt(const std::string& data, size_t at, bool complete, size_t* closi
     return roomLeft && !complete ? Header::NeedMore : Header::No;
 }
 
-struct HeaderSearch {
-    size_t found;  // start of the first whole header, or npos
-    size_t clear;  // with none found: no header begins before this position
+// A whole entry header found in an archive.
+struct FoundHeader {
+    long long start;    // file position of its first magic
+    long long content;  // file position just behind its second magic
+    std::string name;
 };
 
-// Searches data for the first whole entry header.
-HeaderSearch FindHeader(const std::string& data, bool complete)
+// Reads the stream from its position to its end and calls found for every whole
+// entry header that begins there, in order of position, overlapping ones included
+// (a header's closing magic may open another). Stops early when found returns
+// false. False on a read error.
+bool ForEachHeader(std::FILE* in, const std::function<bool(const FoundHeader&)>& found)
 {
-    size_t unused;
-    for (size_t at = data.find(kMagic); at != std::string::npos; at = data.find(kMagic, at + 1)) {
-        Header h = HeaderAt(data, at, complete, &unused);
-        if (h == Header::Yes) return {at, 0};
-        if (h == Header::NeedMore) return {std::string::npos, at};
-    }
-    // A magic may still begin in the last few bytes.
-    size_t tail = complete ? 0 : std::min(data.size(), kMagic.size() - 1);
-    return {std::string::npos, data.size() - tail};
-}
-
-// Reads from the stream's position up to the next whole entry header or the end of
-// the file, appending the bytes passed to content when given, and leaves the stream
-// at that header. Returns the number of bytes passed, or -1 on a read error.
-long long ReadToNextHeader(std::FILE* in, std::string* content)
-{
-    std::string window;  // bytes read that may still belong to a header
-    long long passed = 0;
+    long long base = std::ftell(in);  // file position of window[0]
+    if (base < 0) return false;
+    std::string window;
     std::vector<char> chunk(kChunk);
     for (;;) {
         size_t got = std::fread(chunk.data(), 1, chunk.size(), in);
-        if (std::ferror(in)) return -1;
+        if (std::ferror(in)) return false;
         window.append(chunk.data(), got);
         bool complete = got < chunk.size();
-        HeaderSearch search = FindHeader(window, complete);
-        size_t before = search.found != std::string::npos ? search.found : search.clear;
-        if (content) content->append(window, 0, before);
-        passed += static_cast<long long>(before);
-        if (search.found != std::string::npos) {
-            long back = static_cast<long>(window.size() - search.found);
-            return std::fseek(in, -back, SEEK_CUR) == 0 ? passed : -1;
+        // Keep what may still hold the start of a magic, or of a header needing more.
+        size_t keep = complete ? window.size() : window.size() - std::min(window.size(), kMagic.size() - 1);
+        for (size_t at = window.find(kMagic); at != std::string::npos; at = window.find(kMagic, at + 1)) {
+            size_t closing;
+            Header h = HeaderAt(window, at, complete, &closing);
+            if (h == Header::NeedMore) {
+                keep = at;
+                break;
+            }
+            if (h != Header::Yes) continue;
+            FoundHeader header = {base + static_cast<long long>(at),
+                                  base + static_cast<long long>(closing + kMagic.size()),
+                                  window.substr(at + kMagic.size(), closing - at - kMagic.size())};
+            if (!found(header)) return true;
         }
-        if (complete) return passed;
-        window.erase(0, before);
+        if (complete) return true;
+        window.erase(0, keep);
+        base += static_cast<long long>(keep);
     }
 }
 
-// Reads the entry header at the stream's position and leaves the stream at its
-// content. False when no whole header begins there.
-bool ReadHeader(std::FILE* in, std::string* name)
+// Where the next whole entry header begins at or after the stream's position: that
+// position, or the end of the file. -1 on a read error.
+long long NextHeaderOrEnd(std::FILE* in)
 {
-    std::string head(kMagic.size() * 2 + kMaxNameLength, '\0');
-    long start = std::ftell(in);
-    size_t got = std::fread(&head[0], 1, head.size(), in);
-    head.resize(got);
-    size_t closing;
-    if (start < 0 || HeaderAt(head, 0, true, &closing) != Header::Yes) return false;
-    *name = head.substr(kMagic.size(), closing - kMagic.size());
-    return std::fseek(in, start + static_cast<long>(closing + kMagic.size()), SEEK_SET) == 0;
+    long long next = -1;
+    if (!ForEachHeader(in, [&](const FoundHeader& h) { next = h.start; return false; })) return -1;
+    return next >= 0 ? next : std::ftell(in);
+}
+
+// The layout of a whole archive.
+struct Survey {
+    std::vector<FoundHeader> walk;               // the entries, walked from the first byte
+    std::vector<long long> sizes;                // each entry's bytes of content
+    std::map<std::string, long long> firstSeen;  // where each name's header first appears
+    long long end = 0;                           // the file's length
+};
+
+// Walks the whole archive once: its entries, each running up to the next whole
+// header behind its own, and the first place each name's header appears (where the
+// reader, which searches the raw bytes, finds it). False when the archive cannot be
+// read or does not begin with an entry header.
+bool SurveyArchive(const std::string& archive, Survey* survey)
+{
+    File in(OpenRegularFile(archive));
+    if (!in) return false;
+    bool read = ForEachHeader(in.get(), [&](const FoundHeader& h) {
+        survey->firstSeen.emplace(h.name, h.start);
+        long long walkedTo = survey->walk.empty() ? 0 : survey->walk.back().content;
+        if (h.start >= walkedTo) survey->walk.push_back(h);
+        return true;
+    });
+    survey->end = std::ftell(in.get());
+    if (!read || survey->end < 0) return false;
+    if (survey->walk.empty() ? survey->end != 0 : survey->walk.front().start != 0) return false;
+    for (size_t i = 0; i < survey->walk.size(); ++i) {
+        long long until = i + 1 < survey->walk.size() ? survey->walk[i + 1].start : survey->end;
+        survey->sizes.push_back(until - survey->walk[i].content);
+    }
+    return true;
+}
+
+// Whether the archive's last member ends in what may be the beginning of an entry
+// header: "%VLTX%" and then no more than a name could be, to the end of the file.
+// Such an archive may have been cut short inside a header, and its last member
+// cannot be told apart from one that was.
+bool EndsInsideAHeader(const std::string& archive, const Survey& survey)
+{
+    if (survey.walk.empty()) return false;
+    long long from = std::max(survey.walk.back().content,
+                              survey.end - static_cast<long long>(2 * kMagic.size() + kMaxNameLength));
+    File in(OpenRegularFile(archive));
+    if (!in || std::fseek(in.get(), static_cast<long>(from), SEEK_SET) != 0) return false;
+    std::string tail(static_cast<size_t>(survey.end - from), '\0');
+    tail.resize(std::fread(&tail[0], 1, tail.size(), in.get()));
+    size_t unused;
+    for (size_t at = tail.find(kMagic); at != std::string::npos; at = tail.find(kMagic, at + 1)) {
+        if (HeaderAt(tail, at, false, &unused) == Header::NeedMore) return true;
+    }
+    return false;
 }
 
 // Whether the reader would recognise an entry header with this name as exactly that.
@@ -152,36 +203,113 @@ std::vector<size_t> FallBacks(const std::string& pattern)
     return back;
 }
 
-// Reads the archive byte by byte until the first occurrence of pattern ends,
-// logging every comparison: a byte that extends the match, or that breaks it at
-// k bytes matched (a broken match falls back and the byte is compared again, so
-// no occurrence is passed over). The end of the file counts as a mismatch, -1.
-// Returns the number of pattern bytes matched when the scan stopped.
+// The scan's log: a line for every comparison, tens of megabytes for an archive of
+// a few. The lines are put together from pieces made ahead (no printf per line) and
+// written in large blocks; Finish writes the rest, so every line is in the log
+// before the caller writes its next one.
+class ScanLog {
+public:
+    explicit ScanLog(const std::string& pattern)
+        : on_(LogWritten()), buffer_(kBlock + sizeof(Piece::text)), tails_(pattern.size())
+    {
+        for (int c = 0; c < 256; ++c) {
+            std::string value = std::to_string(static_cast<signed char>(c));
+            extended_[c] = MakePiece("JEDEN JEST: " + value + "\n");
+            brokenHead_[c] = MakePiece("LIPA: " + value);
+            brokenAtStart_[c] = MakePiece("LIPA: " + value + " != " +
+                                          std::to_string(static_cast<signed char>(pattern[0])) + "\n");
+        }
+        for (size_t k = 0; k < pattern.size(); ++k)
+            tails_[k] = MakePiece(" != " + std::to_string(static_cast<signed char>(pattern[k])) + "\n");
+    }
+
+    // c extended the match.
+    void Extended(char c) { Put(extended_[static_cast<unsigned char>(c)]); }
+    // c broke the match after k bytes; the end of the file is logged as the byte -1.
+    void Broken(char c, size_t k)
+    {
+        if (k == 0) {
+            Put(brokenAtStart_[static_cast<unsigned char>(c)]);
+        } else {
+            Put(brokenHead_[static_cast<unsigned char>(c)]);
+            Put(tails_[k]);
+        }
+    }
+    void Found() { Put(MakePiece("CZY\xAF" "BY KONIEC? :o\n")); }
+    void Finish()
+    {
+        if (used_ > 0) LogBlock(buffer_.data(), used_);
+        used_ = 0;
+    }
+
+private:
+    static const size_t kBlock = 1 << 20;
+    struct Piece {
+        char text[24];  // the longest piece, "LIPA: -128 != -128\n", fits
+        size_t size;
+    };
+
+    static Piece MakePiece(const std::string& text)
+    {
+        Piece piece = {};
+        piece.size = text.copy(piece.text, sizeof piece.text);
+        return piece;
+    }
+    // Copies the whole fixed-size piece, which is faster than copying its length,
+    // and counts only its text.
+    void Put(const Piece& piece)
+    {
+        if (!on_) return;
+        std::memcpy(&buffer_[used_], piece.text, sizeof piece.text);
+        used_ += piece.size;
+        if (used_ >= kBlock) Finish();
+    }
+
+    bool on_;
+    std::vector<char> buffer_;
+    size_t used_ = 0;
+    Piece extended_[256], brokenHead_[256], brokenAtStart_[256];
+    std::vector<Piece> tails_;
+};
+
+// Reads the archive until the first occurrence of pattern ends, and leaves the
+// stream behind it, logging every comparison: a byte that extends the match, or
+// that breaks it at k bytes matched (a broken match falls back and the byte is
+// compared again, so no occurrence is passed over). The end of the file counts as a
+// mismatch, -1. Returns the number of pattern bytes matched when the scan stopped.
 size_t ScanFor(std::FILE* in, const std::string& pattern)
 {
     std::vector<size_t> back = FallBacks(pattern);
+    ScanLog log(pattern);
+    std::vector<char> chunk(kChunk);
     size_t k = 0;
-    while (k < pattern.size()) {
-        int read = std::getc(in);
-        if (read == EOF) {
-            std::printf("LIPA: %d != %d\n", -1, static_cast<signed char>(pattern[k]));
-            return 0;
-        }
-        char c = static_cast<char>(read);
-        for (;;) {
-            if (c == pattern[k]) {
-                ++k;
-                std::printf("JEDEN JEST: %d\n", static_cast<signed char>(c));
-                break;
+    for (;;) {
+        long base = std::ftell(in);
+        size_t got = std::fread(chunk.data(), 1, chunk.size(), in);
+        for (size_t i = 0; i < got; ++i) {
+            char c = chunk[i];
+            for (;;) {
+                if (c == pattern[k]) {
+                    ++k;
+                    log.Extended(c);
+                    break;
+                }
+                log.Broken(c, k);
+                if (k == 0) break;
+                k = back[k];
             }
-            std::printf("LIPA: %d != %d\n", static_cast<signed char>(c),
-                        static_cast<signed char>(pattern[k]));
-            if (k == 0) break;
-            k = back[k];
+            if (k == pattern.size()) {
+                log.Found();
+                log.Finish();
+                std::fseek(in, base + static_cast<long>(i) + 1, SEEK_SET);
+                return k;
+            }
         }
+        if (got < chunk.size()) break;
     }
-    std::puts("CZY\xAF" "BY KONIEC? :o");
-    return k;
+    log.Broken('\xFF', k);
+    log.Finish();
+    return 0;
 }
 
 //----------------------------------------------------------------------------------
@@ -204,46 +332,111 @@ bool WriteEntry(std::FILE* out, const std::string& name, std::FILE* source, long
     return true;
 }
 
+// Why the archive, which held the entries of before and has just had the entry name
+// of size bytes added at its end, would not give every member back as it did and
+// the new one whole; empty when it would.
+std::string WhyNotReadBack(const std::string& archive, const Survey& before, const std::string& name,
+                           long long size)
+{
+    Survey after;
+    if (!SurveyArchive(archive, &after)) return "the archive cannot be read back";
+    size_t kept = before.walk.size();
+    bool sameLayout = after.walk.size() == kept + 1;
+    for (size_t i = 0; sameLayout && i < kept; ++i) {
+        sameLayout = after.walk[i].start == before.walk[i].start && after.walk[i].name == before.walk[i].name &&
+                     after.sizes[i] == before.sizes[i];
+    }
+    if (!sameLayout || after.walk[kept].start != before.end || after.walk[kept].name != name ||
+        after.sizes[kept] != size) {
+        return "the entries would no longer end where they do: its content holds an entry header, or the "
+               "member before it ends in \"%VLTX%\" and text that would run into its header";
+    }
+    // The reader takes the first place a name's header appears, overlaps included.
+    std::set<std::string> seen;
+    for (const FoundHeader& entry : after.walk) {
+        if (seen.insert(entry.name).second && after.firstSeen.at(entry.name) != entry.start)
+            return "the reader would find the header of " + entry.name +
+                   " before its entry (a member's bytes are just that name)";
+    }
+    return "";
+}
+
+// The text of the last system error.
+std::string SystemError()
+{
+    return std::strerror(errno);
+}
+
 // Writes the entry into a new archive. It is written beside the archive under a
-// temporary name and renamed over it only once whole, so a failure leaves any
-// earlier archive of that name as it was and no broken one behind.
-bool WriteNewArchive(const std::string& name, std::FILE* source, long long size,
-                     const fs::path& archive)
+// temporary name and renamed over it only once whole and checked, so a failure
+// leaves any earlier archive of that name as it was and no broken one behind.
+// Returns why it failed, or nothing.
+std::string WriteNewArchive(const std::string& name, std::FILE* source, long long size,
+                            const fs::path& archive)
 {
     std::error_code error;
     fs::path target = fs::exists(archive, error) ? fs::canonical(archive, error) : archive;
-    if (error) return false;
+    if (error) return "the archive's path cannot be resolved: " + error.message();
     fs::path temporary = target;
     temporary += ".tmp" + std::to_string(getpid());
     std::FILE* out = std::fopen(temporary.c_str(), "wbx");
-    if (!out) return false;
+    if (!out) return "cannot write beside the archive: " + SystemError();
     bool ok = WriteEntry(out, name, source, size);
     ok = std::fclose(out) == 0 && ok;
-    if (ok && fs::exists(target, error)) {
+    std::string why = ok ? WhyNotReadBack(temporary, Survey(), name, size) : "writing failed: " + SystemError();
+    if (why.empty() && fs::exists(target, error)) {
         fs::permissions(temporary, fs::status(target, error).permissions(), error);
     }
-    ok = ok && std::rename(temporary.c_str(), target.c_str()) == 0;
-    if (!ok) fs::remove(temporary, error);
-    return ok;
+    if (why.empty() && std::rename(temporary.c_str(), target.c_str()) != 0) why = "renaming failed: " + SystemError();
+    if (!why.empty()) fs::remove(temporary, error);
+    return why;
 }
 
-// Appends the entry to the archive (made if missing). On failure the archive is
-// cut back to its former length, or removed if this call made it.
-bool AppendEntry(const std::string& name, std::FILE* source, long long size, const fs::path& archive)
+// Appends the entry to the archive (made if missing), whose entries before holds.
+// On failure the archive is cut back to its former length, or removed if this call
+// made it. Returns why it failed, or nothing.
+std::string AppendEntry(const std::string& name, std::FILE* source, long long size, const fs::path& archive,
+                        const Survey& before)
 {
     std::error_code error;
     bool existed = fs::exists(archive, error);
-    uintmax_t before = existed ? fs::file_size(archive, error) : 0;
-    if (error) return false;
     std::FILE* out = std::fopen(archive.c_str(), "ab");
-    if (!out) return false;
+    if (!out) return "cannot write the archive: " + SystemError();
     bool ok = WriteEntry(out, name, source, size);
     ok = std::fclose(out) == 0 && ok;
-    if (!ok) {
-        if (existed) fs::resize_file(archive, before, error);
+    std::string why = ok ? WhyNotReadBack(archive, before, name, size) : "writing failed: " + SystemError();
+    if (!why.empty()) {
+        if (existed) fs::resize_file(archive, static_cast<uintmax_t>(before.end), error);
         else fs::remove(archive, error);
     }
-    return ok;
+    return why;
+}
+
+// Stores the file in the archive, or says why it cannot.
+std::string Store(const std::string& file, const std::string& archive, bool create)
+{
+    std::error_code error;
+    fs::file_status sourceStatus = fs::status(file, error);
+    if (!fs::exists(sourceStatus)) return "no such file";
+    if (!fs::is_regular_file(sourceStatus)) return "not a regular file";
+    if (!ReadsBackAsName(file))
+        return "its name cannot be stored: a name is 1 to 4095 bytes and holds no \"%VLTX%\", "
+               "nor begins with \"VLTX%\" or ends with \"%VLTX\"";
+    fs::file_status archiveStatus = fs::status(archive, error);
+    bool archiveExists = fs::exists(archiveStatus);
+    if (archiveExists && !fs::is_regular_file(archiveStatus)) return "the archive is not a regular file";
+    if (fs::equivalent(file, archive, error)) return "it is the archive itself";
+
+    File source(OpenRegularFile(file));
+    if (!source || std::fseek(source.get(), 0, SEEK_END) != 0) return "cannot read it: " + SystemError();
+    long size = std::ftell(source.get());
+    if (size < 0 || std::fseek(source.get(), 0, SEEK_SET) != 0) return "cannot read it: " + SystemError();
+    if (size > INT_MAX) return "over 2 GiB, more than a member can hold";
+
+    if (create) return WriteNewArchive(file, source.get(), size, archive);
+    Survey before;
+    if (archiveExists && !SurveyArchive(archive, &before)) return "the archive is not an RF archive";
+    return AppendEntry(file, source.get(), size, archive, before);
 }
 
 }  // namespace
@@ -253,68 +446,61 @@ bool AppendEntry(const std::string& name, std::FILE* source, long long size, con
 //----------------------------------------------------------------------------------
 
 // Stores the file as a new entry named by its path exactly as given. Refuses
-// (false, archive untouched) a source that is not a regular file, is the archive
-// itself, is larger than an int can count, or whose name would not read back as
-// one (see the top of this file); also an archive path that names something other
-// than a regular file.
+// (false, archive untouched, the reason logged) a source that is not a regular
+// file, is the archive itself, is larger than an int can count, or whose name would
+// not read back as one (see the top of this file); an archive path that names
+// something other than a regular file or an RF archive; and an entry with which the
+// archive would no longer give every member back whole.
 bool SaveToRF(std::string file, std::string archive, bool create)
 {
-    std::error_code error;
-    if (!fs::is_regular_file(file, error) || !ReadsBackAsName(file)) return false;
-    fs::file_status archiveStatus = fs::status(archive, error);
-    if (fs::exists(archiveStatus) && !fs::is_regular_file(archiveStatus)) return false;
-    if (fs::equivalent(file, archive, error)) return false;
-
-    File source(std::fopen(file.c_str(), "rb"));
-    if (!source || std::fseek(source.get(), 0, SEEK_END) != 0) return false;
-    long size = std::ftell(source.get());
-    if (size < 0 || size > INT_MAX || std::fseek(source.get(), 0, SEEK_SET) != 0) return false;
-
-    if (create) return WriteNewArchive(file, source.get(), size, archive);
-    return AppendEntry(file, source.get(), size, archive);
+    std::string why = Store(file, archive, create);
+    if (!why.empty()) LogLine("Error storing %s in RF %s: %s!\n", file.c_str(), archive.c_str(), why.c_str());
+    return why.empty();
 }
 
 // Finds the first occurrence of the member's entry header anywhere in the archive
 // and returns its content, up to the next entry header or the end of the file.
 char* LoadFromRF(std::string name, std::string archive, int& count)
 {
-    File in(std::fopen(archive.c_str(), "rb"));
+    File in(OpenRegularFile(archive));
     if (!in) {
-        std::puts("Nie ma takiego RF pliku!");
+        LogLine("Nie ma takiego RF pliku!\n");
         return nullptr;
     }
     std::string pattern = kMagic + name + kMagic;
-    std::printf("NAZWA: %s\n", pattern.c_str());
+    LogLine("NAZWA: %s\n", pattern.c_str());
     size_t matched = ScanFor(in.get(), pattern);
 
     count = 0;
-    std::string content;
-    if (matched == pattern.size() && ReadToNextHeader(in.get(), &content) > 0) {
-        count = content.size() > INT_MAX ? 0 : static_cast<int>(content.size());
-    }
-    std::printf("Size: %d TEST: %d\n", count, static_cast<int>(matched));
+    long start = std::ftell(in.get());
+    long long end = matched == pattern.size() ? NextHeaderOrEnd(in.get()) : -1;
+    if (start >= 0 && end - start > 0 && end - start <= INT_MAX) count = static_cast<int>(end - start);
+    LogLine("Size: %d TEST: %d\n", count, static_cast<int>(matched));
     if (count == 0) return nullptr;
 
-    char* bytes = new char[content.size() + 1];
-    content.copy(bytes, content.size());
-    bytes[content.size()] = '\0';
+    char* bytes = new char[static_cast<size_t>(count) + 1];
+    bool read = std::fseek(in.get(), start, SEEK_SET) == 0 &&
+                std::fread(bytes, 1, static_cast<size_t>(count), in.get()) == static_cast<size_t>(count);
+    if (!read) {
+        delete[] bytes;
+        count = 0;
+        return nullptr;
+    }
+    bytes[count] = '\0';
     return bytes;
 }
 
-// Walks the archive entry by entry from its first byte.
 bool ListRF(std::string archive, std::vector<RFEntry>& entries)
 {
     entries.clear();
-    File in(std::fopen(archive.c_str(), "rb"));
-    if (!in) return false;
-    for (;;) {
-        int next = std::getc(in.get());
-        if (next == EOF) return !std::ferror(in.get());
-        std::ungetc(next, in.get());
-        RFEntry entry;
-        if (!ReadHeader(in.get(), &entry.name)) return false;
-        entry.size = ReadToNextHeader(in.get(), nullptr);
-        if (entry.size < 0) return false;
-        entries.push_back(entry);
-    }
+    Survey survey;
+    if (!SurveyArchive(archive, &survey)) return false;
+    for (size_t i = 0; i < survey.walk.size(); ++i) entries.push_back({survey.walk[i].name, survey.sizes[i]});
+    return true;
+}
+
+bool RFEndsInsideHeader(std::string archive)
+{
+    Survey survey;
+    return SurveyArchive(archive, &survey) && EndsInsideAHeader(archive, survey);
 }

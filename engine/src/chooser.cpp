@@ -147,9 +147,9 @@ std::optional<Renderer> RunRendererChooser(Engine& engine)
     // Closing the chooser leaves the loop without a choice: Software.
     Renderer choice = Renderer::Software;
     while (engine.Update()) {
-        std::printf("LOOP!1 ");
+        LogLine("LOOP!1 ");
         int key = engine.KeyPressed();
-        std::printf("LOOP!2 ");
+        LogLine("LOOP!2 ");
         if (key == 'o' || key == 'O') {
             engine.ClearClass();
             engine.Quit();
@@ -162,7 +162,7 @@ std::optional<Renderer> RunRendererChooser(Engine& engine)
             choice = Renderer::Software;
             break;
         }
-        std::puts("LOOP!3");
+        LogLine("LOOP!3\n");
         engine.DrawRenderChoose();  // shown by the next Update, which presents the frame
     }
     // The reset clears `initialised`, so neither Quit shuts SDL down: the chooser's

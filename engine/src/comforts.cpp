@@ -18,7 +18,7 @@ int StartScaleFromEnvironment()
     if (!value) return 1;
     std::string scale = value;
     if (scale == "1" || scale == "2" || scale == "3") return scale[0] - '0';
-    std::printf("Error: VELTRIX_SCALE=%s is not 1, 2 or 3!\n", value);
+    LogLine("Error: VELTRIX_SCALE=%s is not 1, 2 or 3!\n", value);
     return 1;
 }
 

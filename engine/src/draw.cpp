@@ -55,23 +55,26 @@ bool InsideWindow(int x, int y, bool edgeIncluded)
     return x < engineP->width && y < engineP->height;
 }
 
-// One textured quad the size of source, centred on the origin, then scaled, turned
-// and moved to (x, y) by the model-view matrix. Binds the texture unless it is
-// bound already.
-// True while the model-view matrix is known to be the identity, as a plain Blit leaves
-// it. Plain draws then send their corners in window units without touching the
-// matrix, so that a run of glyphs reaches the GL driver as one batch (every matrix
-// change ends a batch).
-bool modelViewIsIdentity = false;
+const GLfloat kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
+// One textured quad the size of source, centred on (x, y), starting from the identity
+// model-view matrix: a turned or scaled quad is centred on the origin, then scaled,
+// turned and moved by the matrix; a plain one keeps the identity and has its corners
+// sent in window units, which draws the same. Binds the texture unless it is bound
+// already. identityLoaded tells whether the caller's earlier draw left the identity
+// loaded (only text mode's glyph run knows that) and is updated for the next draw:
+// a run of plain quads then leaves the matrix alone and reaches the GL driver as one
+// batch, which every matrix change ends. A plain quad loads the identity with
+// glLoadMatrixf rather than glLoadIdentity: Mesa ends the batch for glLoadIdentity
+// even when the matrix is the identity already, but not for loading an unchanged
+// matrix, so runs of plain public Blits stay one batch too.
 void DrawQuad(Texture* texture, int x, int y, const SourceRect& source, float angle,
-              float scale_x, float scale_y)
+              float scale_x, float scale_y, bool& identityLoaded)
 {
-    // The quad's centre: moved there by the matrix, or by adding it to the corners.
     float cx = 0, cy = 0;
     if (angle == 0 && scale_x == 1 && scale_y == 1) {
-        if (!modelViewIsIdentity) glLoadIdentity();
-        modelViewIsIdentity = true;
+        if (!identityLoaded) glLoadMatrixf(kIdentity);
+        identityLoaded = true;
         cx = static_cast<float>(x);
         cy = static_cast<float>(y);
     } else {
@@ -79,7 +82,7 @@ void DrawQuad(Texture* texture, int x, int y, const SourceRect& source, float an
         glTranslatef(x, y, 0);
         glRotatef(angle, 0, 0, 1);
         glScalef(scale_x, scale_y, 1);
-        modelViewIsIdentity = false;
+        identityLoaded = false;
     }
     if (texture != last_used_texture) {
         glBindTexture(GL_TEXTURE_2D, texture->gl_texture);
@@ -105,9 +108,9 @@ void DrawQuad(Texture* texture, int x, int y, const SourceRect& source, float an
 
 // Draws a texture (the whole image or a rectangle of it) centred on (x, y) in the
 // current renderer; whole images are still drawn with their centre on the window's
-// right or bottom edge.
+// right or bottom edge. identityLoaded as for DrawQuad.
 void BlitCentred(Texture* texture, int x, int y, const SourceRect& source, bool whole, float angle,
-                 float scale_x, float scale_y)
+                 float scale_x, float scale_y, bool& identityLoaded)
 {
     if (!texture || !engineP || !InsideWindow(x, y, whole)) return;
     if (engineP->renderer == Renderer::Software) {
@@ -117,7 +120,7 @@ void BlitCentred(Texture* texture, int x, int y, const SourceRect& source, bool 
             BlitSoftware(texture->surface, x, y, source.x, source.y, source.w, source.h, angle,
                          scale_x, scale_y);
     } else if (engineP->renderer == Renderer::OpenGL) {
-        DrawQuad(texture, x, y, source, angle, scale_x, scale_y);
+        DrawQuad(texture, x, y, source, angle, scale_x, scale_y, identityLoaded);
     }
 }
 
@@ -181,21 +184,27 @@ void BlitTransformed(SDL_Surface* surface, int x, int y, SourceRect source, floa
 
 }  // namespace
 
-void ForgetModelViewMatrix()
-{
-    modelViewIsIdentity = false;
-}
-
+// The application may have moved the model-view matrix since any earlier draw, so
+// every public Blit loads the identity afresh.
 void Blit(Texture* texture, int x, int y, float angle, float scale_x, float scale_y)
 {
     if (!texture) return;
-    BlitCentred(texture, x, y, {0, 0, texture->width, texture->height}, true, angle, scale_x, scale_y);
+    bool identityLoaded = false;
+    BlitCentred(texture, x, y, {0, 0, texture->width, texture->height}, true, angle, scale_x, scale_y,
+                identityLoaded);
 }
 
 void Blit(Texture* texture, int x, int y, int src_x, int src_y, int src_w, int src_h, float angle,
           float scale_x, float scale_y)
 {
-    BlitCentred(texture, x, y, {src_x, src_y, src_w, src_h}, false, angle, scale_x, scale_y);
+    bool identityLoaded = false;
+    BlitCentred(texture, x, y, {src_x, src_y, src_w, src_h}, false, angle, scale_x, scale_y, identityLoaded);
+}
+
+void GlyphRun::Draw(Texture* font, int x, int y, int src_x, int src_y, int src_w, int src_h, float angle,
+                    float scale_x, float scale_y)
+{
+    BlitCentred(font, x, y, {src_x, src_y, src_w, src_h}, false, angle, scale_x, scale_y, identityLoaded_);
 }
 
 void BlitSoftware(SDL_Surface* surface, int x, int y, int src_x, int src_y, int src_w, int src_h,

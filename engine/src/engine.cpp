@@ -27,11 +27,9 @@ Engine::Engine()
 {
     event.type = 0;
     ClearClass();
-    // The log is the process's standard output, so anything the application prints
-    // lands beside the engine's own lines. Unbuffered: a crash loses nothing.
-    if (std::freopen("Log.txt", "w", stdout)) std::setvbuf(stdout, nullptr, _IONBF, 0);
+    OpenLog();
     engineP = this;
-    std::printf("%s\n\n", Veltrix_VERSION.c_str());
+    LogLine("%s\n\n", Veltrix_VERSION.c_str());
 }
 
 Engine::~Engine()
@@ -69,14 +67,14 @@ bool Engine::Init(int w, int h, int depth, unsigned int videoFlags, Renderer r)
         if (!chosen) return false;
         r = *chosen;
     }
-    std::printf("  Engine init: %dx%d@%d %s\n", w, h, depth, RendererName(r));
+    LogLine("  Engine init: %dx%d@%d %s\n", w, h, depth, RendererName(r));
     if (SDL_Init(SDL_INIT_EVERYTHING) < 0) {
-        std::printf("Error init SDL: %s!\n", SDL_GetError());
+        LogLine("Error init SDL: %s!\n", SDL_GetError());
         quit = true;
         return false;
     }
     CarryTimingOverSdlRestart();
-    std::puts("Init SDL OK");
+    LogLine("Init SDL OK\n");
     SDL_EnableUNICODE(1);  // key events carry the typed character
 
     renderer = r;
@@ -88,23 +86,24 @@ bool Engine::Init(int w, int h, int depth, unsigned int videoFlags, Renderer r)
 
     // Every video mode comes with a new OpenGL context: names made before are not ours.
     ++gl_context_generation;
-    ForgetModelViewMatrix();
     if (renderer == Renderer::Software) {
         screen = OpenVideoMode(*this, 0);
         if (!screen) {
-            std::printf("Error creating SOFTWARE window: %s!\n", SDL_GetError());
+            LogLine("Error creating SOFTWARE window: %s!\n", SDL_GetError());
             return false;
         }
-        std::puts("Creating SOFTWARE window OK");
+        LogLine("Creating SOFTWARE window OK\n");
     } else if (renderer == Renderer::OpenGL) {
         // Double buffering is asked for exactly when the application passed SDL_DOUBLEBUF.
         if (SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, flags & SDL_DOUBLEBUF) < 0)
-            std::printf("Error setting VSYNC: %s!\n", SDL_GetError());
+            LogLine("Error setting VSYNC: %s!
+", SDL_GetError());
         if (!OpenVideoMode(*this, SDL_OPENGL)) {
-            std::printf("Error creating OPENGL window: %s!\n", SDL_GetError());
+            LogLine("Error creating OPENGL window: %s!
+", SDL_GetError());
             return false;
         }
-        std::puts("Creating OPENGL window OK");
+        LogLine("Creating OPENGL window OK\n");
     }
 
     Texture::Reload();
@@ -115,7 +114,7 @@ bool Engine::Init(int w, int h, int depth, unsigned int videoFlags, Renderer r)
 
 void Engine::Quit()
 {
-    std::puts("Engine shutdown!\n");
+    LogLine("Engine shutdown!\n\n");
     SDL_EnableUNICODE(0);
     if (initialised) {
         NoteSdlShutdown();
@@ -161,7 +160,6 @@ bool Engine::SetOpenGL(int w, int h)
     glOrtho(0, w, h, 0, -1, 1);  // origin at the top-left corner, y growing downwards
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
-    ForgetModelViewMatrix();
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
     glEnable(GL_TEXTURE_2D);

@@ -124,7 +124,6 @@ bool Engine::Update()
     } else if (renderer == Renderer::OpenGL) {
         PresentFrame(*this);  // the buffer swap, magnified first when the window is larger
         if (!kFrameShownWhileWaiting) glClear(GL_COLOR_BUFFER_BIT);
-        ForgetModelViewMatrix();  // the application may change it before the next frame
     }
 
     // Without a limit the period is 0, which never sleeps; a browser still gets the

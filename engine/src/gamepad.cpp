@@ -75,7 +75,7 @@ void OpenFirstPad()
     hatPosition = SDL_HAT_CENTERED;
     if (!padsOn || SDL_NumJoysticks() < 1) return;
     SDL_JoystickEventState(SDL_ENABLE);
-    if (SDL_JoystickOpened(0) || SDL_JoystickOpen(0)) std::printf("Gamepad %s OK\n", SDL_JoystickName(0));
+    if (SDL_JoystickOpened(0) || SDL_JoystickOpen(0)) LogLine("Gamepad %s OK\n", SDL_JoystickName(0));
 }
 
 bool PadEventToKey(const SDL_Event& event, int& key)

@@ -46,13 +46,14 @@ bool AdoptPixels(Texture* texture, unsigned char* pixels, int width, int height,
 void LogResult(bool loaded, const std::string& file)
 {
     if (loaded)
-        std::printf("Opening texture: %s OK\n", file.c_str());
+        LogLine("Opening texture: %s OK\n", file.c_str());
     else
-        std::printf("Error opening texture: %s!\n", file.c_str());
+        LogLine("Error opening texture: %s!\n", file.c_str());
 }
 
 bool LoadSoftwareFile(Texture* texture)
 {
+    if (!IsRegularFile(texture->file)) return false;
     return AdoptSurface(texture, IMG_Load(texture->file.c_str()));
 }
 
@@ -60,6 +61,7 @@ bool LoadSoftwareFile(Texture* texture)
 bool LoadOpenGLFile(Texture* texture)
 {
     if (!OpenGLContextExists()) return false;  // GL calls without a context crash
+    if (!IsRegularFile(texture->file)) return false;
     int width = 0, height = 0, channels = 0;
     unsigned char* pixels = DecodeImageFile(texture->file, width, height, channels);
     return AdoptPixels(texture, pixels, width, height, channels);
@@ -70,13 +72,13 @@ bool LoadOpenGLFile(Texture* texture)
 // decode gets no line of its own: the archive reader has logged what it found.
 void LoadArchiveMember(Texture* texture)
 {
-    std::puts("Wczytuje z RF!");
+    LogLine("Wczytuje z RF!\n");
     int count = 0;
     char* bytes = LoadFromRF(texture->file, texture->archive, count);
     if (!bytes) {
         // The reader gives no buffer for a missing archive or member or an empty
         // member; printf is never handed the null pointer itself.
-        std::printf("Error! SIZE: %d\nDATA: %s\n", count, "(null)");
+        LogLine("Error! SIZE: %d\nDATA: %s\n", count, "(null)");
         return;
     }
     if (engineP->renderer == Renderer::Software)

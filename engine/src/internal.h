@@ -4,7 +4,35 @@
 
 #include <veltrix/veltrix.h>
 
+#include <cstdio>
 #include <optional>
+#include <string>
+
+//----------------------------------------------------------------------------------
+// The log (log.cpp)
+//----------------------------------------------------------------------------------
+
+// Points standard output at a new, empty "Log.txt" and makes it unbuffered. When the
+// file cannot be opened, says why on standard error once and points standard output
+// at /dev/null instead, so that its descriptor is never left free.
+void OpenLog();
+// False when "Log.txt" could not be opened and the engine's lines go nowhere.
+bool LogWritten();
+// Writes one of the engine's lines, formatted as by printf, to the log.
+void LogLine(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Writes ready text to the log at once, in as few pieces as the system allows.
+void LogBlock(const char* text, size_t size);
+
+//----------------------------------------------------------------------------------
+// Files the engine reads (files.cpp)
+//----------------------------------------------------------------------------------
+
+// Whether path names a regular file (following symbolic links). Asked before opening
+// a file to read: opening a named pipe waits for a writer, and a device such as
+// /dev/zero never ends.
+bool IsRegularFile(const std::string& path);
+// Opens path for reading in binary mode when it names a regular file; null otherwise.
+std::FILE* OpenRegularFile(const std::string& path);
 
 //----------------------------------------------------------------------------------
 // OpenGL contexts and texture names (texture.cpp)
@@ -66,13 +94,22 @@ void WaitMillis(int milliseconds);
 extern const bool kFrameShownWhileWaiting;
 
 //----------------------------------------------------------------------------------
-// OpenGL drawing (draw.cpp)
+// Drawing text mode's glyphs (draw.cpp)
 //----------------------------------------------------------------------------------
 
-// Makes the next OpenGL Blit load the identity model-view matrix again: called when a
-// context is new, when the 2D set-up changes, and at the start of every frame, since
-// the application may have changed the matrix between frames.
-void ForgetModelViewMatrix();
+// The glyphs of one drawing of the text buffer, which the engine alone draws: nothing
+// can move the model-view matrix between them, so in OpenGL a run of plain glyphs
+// loads the identity once and reaches the GL driver as one batch. Make one per
+// drawing: it must not outlive a call back into the application.
+class GlyphRun {
+public:
+    // Draws one font cell exactly as the rectangle Blit with the same arguments.
+    void Draw(Texture* font, int x, int y, int src_x, int src_y, int src_w, int src_h, float angle,
+              float scale_x, float scale_y);
+
+private:
+    bool identityLoaded_ = false;  // this run's last draw left the identity matrix loaded
+};
 
 //----------------------------------------------------------------------------------
 // Frame timing across a restart of SDL (frame.cpp)

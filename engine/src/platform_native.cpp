@@ -45,6 +45,20 @@ SDL_Surface* Turn(SDL_Surface* surface, float angle)
     return rotozoomSurface(surface, -angle, 1, SMOOTHING_OFF);
 }
 
+// Merges each run of mouse motion at the head of SDL's queue into its last event.
+// The engine takes one event per frame, so without this every queued motion event
+// would hold the key press behind it back by a frame, and a full queue would drop
+// key presses. The mouse position comes from SDL's mouse state all the same.
+void MergeQueuedMotion()
+{
+    SDL_PumpEvents();
+    SDL_Event head[2];
+    while (SDL_PeepEvents(head, 2, SDL_PEEKEVENT, SDL_ALLEVENTS) == 2 && head[0].type == SDL_MOUSEMOTION &&
+           head[1].type == SDL_MOUSEMOTION) {
+        SDL_PeepEvents(head, 1, SDL_GETEVENT, SDL_MOUSEMOTIONMASK);  // the first motion event, the head
+    }
+}
+
 }  // namespace
 
 SDL_Surface* ScaleAndTurn(SDL_Surface* picture, float angle, float scale_x, float scale_y)
@@ -58,6 +72,7 @@ SDL_Surface* ScaleAndTurn(SDL_Surface* picture, float angle, float scale_x, floa
 
 void TakeEvent(SDL_Event& event)
 {
+    MergeQueuedMotion();
     event.type = 0;
     SDL_PollEvent(&event);
 }

@@ -132,14 +132,13 @@ bool ReopenWindow(Engine& engine)
     if (!surface) return false;
     if (gl) {
         ++gl_context_generation;
-        ForgetModelViewMatrix();
         Texture::Reload();
         if (engine.videoWidth > 0 && engine.videoHeight > 0) engine.SetOpenGL(engine.videoWidth, engine.videoHeight);
     } else {
         engine.screen = surface;
     }
     SDL_Surface* video = SDL_GetVideoSurface();
-    std::printf("%s %dx%d (picture %dx) OK\n", state.fullscreen ? "Fullscreen" : "Window", video->w, video->h,
+    LogLine("%s %dx%d (picture %dx) OK\n", state.fullscreen ? "Fullscreen" : "Window", video->w, video->h,
                 state.factor);
     return true;
 }
@@ -149,7 +148,7 @@ bool ReopenWindow(Engine& engine)
 void ApplyOrUndo(Engine& engine, bool oldFullscreen, int oldScale)
 {
     if (!engine.initialised || ReopenWindow(engine)) return;
-    std::printf("Error resizing the window: %s!\n", SDL_GetError());
+    LogLine("Error resizing the window: %s!\n", SDL_GetError());
     state.fullscreen = oldFullscreen;
     state.scale = oldScale;
     ReopenWindow(engine);
@@ -259,7 +258,7 @@ void TurnOnWindowComforts(Engine& engine, int startScale)
 void ToggleFullscreen(Engine& engine)
 {
     if (!state.fullscreen && !DesktopHolds(engine)) {
-        std::printf("Error going fullscreen: the desktop (%dx%d) is smaller than the window!\n",
+        LogLine("Error going fullscreen: the desktop (%dx%d) is smaller than the window!\n",
                     state.desktopWidth, state.desktopHeight);
         return;
     }

@@ -54,14 +54,14 @@ void SaveAsNewFile(const RgbaImage& image)
         std::error_code ignored;
         if (std::filesystem::exists(name, ignored)) continue;
         if (WriteNewPng(name, image)) {
-            std::printf("Saving screenshot %s OK\n", name);
+            LogLine("Saving screenshot %s OK\n", name);
             return;
         }
         if (errno == EEXIST) continue;  // made meanwhile by someone else
-        std::printf("Error saving screenshot %s: %s!\n", name, std::strerror(errno));
+        LogLine("Error saving screenshot %s: %s!\n", name, std::strerror(errno));
         return;
     }
-    std::printf("Error saving screenshot: all %d names are taken!\n", kMostScreenshots);
+    LogLine("Error saving screenshot: all %d names are taken!\n", kMostScreenshots);
 }
 
 }  // namespace

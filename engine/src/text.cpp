@@ -197,6 +197,7 @@ void Engine::ShowText(std::string s, int x, int y, float angle, float scale_x, f
     const bool gl = renderer == Renderer::OpenGL;
     if (gl) glColor3ub(fontColor.r, fontColor.g, fontColor.b);
 
+    GlyphRun run;
     for (size_t i = 0; i < s.size() && s[i] != '\0'; ++i) {
         if (s[i] == '\n') {
             cx = lineStartX;
@@ -204,8 +205,8 @@ void Engine::ShowText(std::string s, int x, int y, float angle, float scale_x, f
             continue;
         }
         int cell = GlyphCell(s[i]);
-        Blit(font, cx, cy, (cell % perRow) * glyphWidth, (cell / perRow) * glyphHeight, glyphWidth,
-             glyphHeight, angle, scale_x, scale_y);
+        run.Draw(font, cx, cy, (cell % perRow) * glyphWidth, (cell / perRow) * glyphHeight, glyphWidth,
+                 glyphHeight, angle, scale_x, scale_y);
         cx = static_cast<int>(cx + glyphWidth * scale_x);
     }
 

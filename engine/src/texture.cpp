@@ -72,7 +72,7 @@ void Texture::Reload()
     if (!engineP) return;
     // Every GL name is about to change, so the one bound last is no longer known.
     last_used_texture = nullptr;
-    std::printf("Reloading %d textures!\n", static_cast<int>(reload_wsk.size()));
+    LogLine("Reloading %d textures!\n", static_cast<int>(reload_wsk.size()));
     // The loop reads the length anew each time: the temporary texture of each step
     // joins the registry behind the others and leaves it again before the next.
     for (size_t i = 0; i < reload_wsk.size(); ++i) {

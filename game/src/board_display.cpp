@@ -4,12 +4,12 @@
 #include "board_display.h"
 
 #include "game_state.h"
+#include "turn_rules.h"
 
 #include <cstdio>
 
 namespace {
 
-constexpr int kMineFuse = 25;      // a resting Mine re-arms with this fuse
 constexpr int kLetterShift = -32;  // "A" lands on glyph 1, the first letter
 constexpr int kDigitShift = 14;    // "0" lands on glyph 30, the first digit
 constexpr int kFrameWidth = kBoardWidth + 2;
@@ -38,21 +38,16 @@ char FlameGlyph(int shape)
     }
 }
 
-// The glyph of one cell; makes the change the draw brings to Flame and Mine cells.
-char DrawCell(Cell& cell)
+// The glyph of one cell as the draw shows it, before the draw-time changes.
+char GlyphOf(const Cell& cell)
 {
     switch (cell.kind) {
     case CellKind::Empty:
         return cell.timer > 0 ? FuseGlyph(cell.timer) : ' ';
     case CellKind::Player: return '\\';
     case CellKind::Enemy: return ']';
-    case CellKind::Flame:
-        cell.kind = CellKind::Empty;  // a flame is seen in exactly one frame
-        return FlameGlyph(cell.shape);
-    case CellKind::Mine:
-        if (cell.timer > 0) return FuseGlyph(cell.timer);
-        cell.kind = CellKind::MineRearm;  // it has just burst: shows the centre once
-        return 'H';
+    case CellKind::Flame: return FlameGlyph(cell.shape);
+    case CellKind::Mine: return cell.timer > 0 ? FuseGlyph(cell.timer) : 'H';  // 'H': just burst
     case CellKind::Wall: return 'R';
     case CellKind::Crate: return 'S';
     case CellKind::Brush: return 'T';
@@ -60,10 +55,7 @@ char DrawCell(Cell& cell)
     case CellKind::Exit: return 'V';
     case CellKind::RangeBonus: return 'a';
     case CellKind::LifeBonus: return '`';
-    case CellKind::MineRearm:
-        cell.kind = CellKind::Mine;  // blank for one frame, then armed again
-        cell.timer = kMineFuse;
-        return ' ';
+    case CellKind::MineRearm: return ' ';
     default: return 'O';
     }
 }
@@ -77,7 +69,7 @@ void PutRow(int y)
 {
     Put("\t");
     Put("R");
-    for (int x = 0; x < kBoardWidth; ++x) Put(std::string(1, DrawCell(game.board[x][y])));
+    for (int x = 0; x < kBoardWidth; ++x) Put(std::string(1, GlyphOf(game.board[x][y])));
     Put("R");
     Put("\n");
 }
@@ -107,6 +99,7 @@ void DrawBoard()
     PutFrameLine();
     Put("\n");
     for (int y = 0; y < kBoardHeight; ++y) PutRow(y);
+    SettleBoard();
     Put("\t");
     PutFrameLine();
     Put("\n\t");

@@ -2,9 +2,7 @@
 // out it bursts and sends four flame arms out along the row and the column.
 #include "bombs.h"
 
-#include "game_state.h"
-
-#include <cstdlib>
+#include "game_data.h"
 
 namespace {
 
@@ -56,7 +54,7 @@ void StepOf(FlameDir direction, int& dx, int& dy)
 int BrokenCrateKind()
 {
     if (game.lives > 5 || game.blastRange > 8) return CellKind::Flame;
-    switch (std::rand() % 25) {
+    switch (RollDice() % 25) {
     case 0: return CellKind::RangeBonus;
     case 1: return CellKind::LifeBonus;
     default: return CellKind::Flame;

@@ -1,9 +1,7 @@
 // Enemies are board cells of kind Enemy, with no memory of their own.
 #include "enemies.h"
 
-#include "game_state.h"
-
-#include <cstdlib>
+#include "game_data.h"
 
 namespace {
 
@@ -50,13 +48,13 @@ void MoveEnemies()
     for (int y = 0; y < kBoardHeight; ++y) {
         for (int x = 0; x < kBoardWidth; ++x) {
             if (game.board[x][y].kind != CellKind::Enemy) continue;
-            if (std::rand() % kActChance != 0) continue;
+            if (RollDice() % kActChance != 0) continue;
             if (PlayerBeside(x, y)) {
                 game.board[x][y].timer = kAttackFuse;
                 ++x;  // the cell to its right is skipped
                 continue;
             }
-            Wander(x, y, std::rand() % 4);
+            Wander(x, y, RollDice() % 4);
             return;
         }
     }

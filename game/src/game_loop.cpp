@@ -3,10 +3,9 @@
 #include "game_loop.h"
 
 #include "board_display.h"
-#include "bombs.h"
-#include "enemies.h"
 #include "game_state.h"
 #include "level_reader.h"
+#include "turn_rules.h"
 
 #include <cstdlib>
 #include <ctime>
@@ -17,16 +16,10 @@ namespace {
 constexpr int kWindowWidth = 640;
 constexpr int kWindowHeight = 480;
 constexpr int kFramesPerSecond = 25;
-constexpr int kBombFuse = 25;       // one second at the frame limit
 constexpr int kLivesAfterExit = 3;  // the least a player starts a new level with
-constexpr int kMaxLives = 30;
-constexpr int kEnemyTurns = 3;      // the enemies move every third turn
 
-// Key codes of Engine::KeyPressed that the game acts on.
-constexpr int kKeyUp = 1;
-constexpr int kKeyDown = 2;
-constexpr int kKeyLeft = 3;
-constexpr int kKeyRight = 4;
+// Key codes of Engine::KeyPressed that the gamepad's buttons give (the turn's rules act
+// on them, turn_rules.cpp).
 constexpr int kKeyBomb = ' ';
 constexpr int kKeyQuit = 'q';
 constexpr int kKeyReturn = 5;
@@ -91,83 +84,31 @@ bool NextLevelScreen()
     return true;
 }
 
-// A step in direction (dx, dy), already known to stay on the board.
-bool Step(int dx, int dy)
-{
-    Cell& target = game.board[game.playerX + dx][game.playerY + dy];
-    bool stepsIn = false;
-    switch (target.kind) {
-    case CellKind::Empty: stepsIn = target.timer <= 0; break;
-    case CellKind::Exit: return NextLevelScreen();
-    case CellKind::RangeBonus:
-        ++game.blastRange;
-        stepsIn = true;
-        break;
-    case CellKind::LifeBonus:
-        if (game.lives < kMaxLives) ++game.lives;
-        stepsIn = true;
-        break;
-    default: break;  // walls, crates, enemies, bombs and the rest block the way
-    }
-    if (stepsIn) {
-        game.playerX += dx;
-        game.playerY += dy;
-    }
-    return true;
-}
-
-void LayBomb()
-{
-    Cell& square = game.board[game.playerX][game.playerY];
-    if (square.timer < 1) square.timer = kBombFuse;
-}
-
-// The quit key: the player's own square bursts in this turn's bomb pass, and the loop
-// ends after the next update has shown that frame.
-void Quit()
+// Draws this turn's board into the emptied text buffer.
+void DrawTurn()
 {
     engine.ClearText();
-    Cell& square = game.board[game.playerX][game.playerY];
-    square.timer = 1;
-    square.kind = CellKind::Player;
     DrawBoard();
-    game.lives = 0;
-    game.gameOver = true;
+}
+
+// The program's side of a turn: its next-level screen and its drawing.
+TurnHooks ProgramHooks()
+{
+    return TurnHooks{NextLevelScreen, DrawTurn};
 }
 
 }  // namespace
 
 bool ActOnKey(int key)
 {
-    switch (key) {
-    case kKeyUp: return game.playerY >= 1 ? Step(0, -1) : true;
-    case kKeyDown: return game.playerY <= kBoardHeight - 2 ? Step(0, 1) : true;
-    case kKeyLeft: return game.playerX >= 1 ? Step(-1, 0) : true;
-    case kKeyRight: return game.playerX <= kBoardWidth - 2 ? Step(1, 0) : true;
-    case kKeyBomb: LayBomb(); return true;
-    case kKeyQuit: Quit(); return true;
-    default: return true;  // any other key, and no key, does nothing
-    }
+    return ApplyKey(key, ProgramHooks());
 }
 
 bool PlayTurn(Texture* background)
 {
     DrawBackground(background);
     if (game.lives <= 0) return DeathScreen(background);
-    ++game.frameCounter;
-    if (!OnBoard(game.playerX, game.playerY)) game.playerX = game.playerY = 0;
-    game.key = engine.KeyPressed();
-    if (!ActOnKey(game.key)) return false;
-    game.board[game.playerX][game.playerY].kind = CellKind::Player;
-    TickBombs();
-    if (game.frameCounter >= kEnemyTurns) {
-        game.frameCounter = 0;
-        MoveEnemies();
-    }
-    engine.ClearText();
-    DrawBoard();
-    game.board[game.playerX][game.playerY].kind = CellKind::Empty;
-    return true;
+    return PlayFrame(engine.KeyPressed(), ProgramHooks());
 }
 
 void GameOverScreen(Texture* background)

@@ -1,7 +1,5 @@
 #include "game_state.h"
 
-// Constructing the engine reopens standard output onto "Log.txt"; it comes first so
-// that the log exists before anything of the game runs.
+// Constructing the engine reopens standard output onto "Log.txt" before anything of the
+// game runs (`game` needs no construction: it is constant-initialised).
 Engine engine;
-
-GameState game;

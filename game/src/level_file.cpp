@@ -1,5 +1,7 @@
 #include "level_file.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 
 namespace {
@@ -11,6 +13,26 @@ const std::string& LineOrEmpty(const std::vector<std::string>& lines, int i)
 {
     static const std::string kNoLine;
     return i < static_cast<int>(lines.size()) ? lines[i] : kNoLine;
+}
+
+// Reads one line without its line feed, keeping at most kLevelLineLimit characters
+// and passing over the rest of a longer one (see kLevelLineSkipLimit). False when
+// the input has ended before the line began.
+bool ReadCutLine(std::istream& in, std::string& line)
+{
+    line.clear();
+    bool any = false;
+    long passed = 0;
+    char c;
+    while (in.get(c)) {
+        any = true;
+        if (c == '\n') return true;
+        if (line.size() < kLevelLineLimit)
+            line += c;
+        else if (++passed > kLevelLineSkipLimit)
+            return true;
+    }
+    return any;
 }
 
 std::string Plural(size_t n, const char* word)
@@ -30,11 +52,17 @@ int KindOfLevelChar(char c)
     return static_cast<signed char>(c) - kZero;
 }
 
+bool IsRegularLevelFile(const std::string& path)
+{
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
 std::vector<std::string> ReadLevelLines(std::istream& in)
 {
     std::vector<std::string> lines;
     std::string line;
-    while (static_cast<int>(lines.size()) < kLevelLines && std::getline(in, line)) {
+    while (static_cast<int>(lines.size()) < kLevelLines && ReadCutLine(in, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         lines.push_back(line);
     }

@@ -29,9 +29,20 @@ char LevelChar(int number);
 // above 127 give kinds below -48.
 int KindOfLevelChar(char c);
 
+// A level file's lines are kept up to this length: a row has 32 characters, and no
+// sane line comes near it. The rest of a longer line is passed over, up to
+// kLevelLineSkipLimit characters more (after that it reads as the next line).
+constexpr size_t kLevelLineLimit = 1024;
+constexpr long kLevelLineSkipLimit = 1 << 20;
+
+// Whether path names a regular file, the only kind a level is read from: opening a
+// named pipe waits for a writer, and a device such as /dev/zero never ends.
+bool IsRegularLevelFile(const std::string& path);
+
 // Reads the first 17 lines of a level file, each without its line feed and without a
-// carriage return before it, so CR LF files read as LF files do. Fewer when the file
-// is shorter; what follows line 17 is not read.
+// carriage return before it, so CR LF files read as LF files do, and each cut at
+// kLevelLineLimit characters. Fewer when the file is shorter; what follows line 17
+// is not read.
 std::vector<std::string> ReadLevelLines(std::istream& in);
 
 // The board and start square that the lines of a level file describe.

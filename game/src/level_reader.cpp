@@ -58,6 +58,11 @@ void LoadLevel(std::string& name, int number)
         game.gameOver = true;
         return;
     }
+    // Anything but a regular file stands in for a missing one.
+    if (!IsRegularLevelFile(name)) {
+        game.gameOver = true;
+        return;
+    }
     std::ifstream file(name);
     if (!file.is_open()) {
         game.gameOver = true;

@@ -47,11 +47,8 @@ void ExpectQuartersAt100(const char* when)
     EXPECT_EQ(ScreenPixel(95, 96), kBlack);
 }
 
-class ArchiveImage : public testing::TestWithParam<Renderer> {};
-
-INSTANTIATE_TEST_SUITE_P(Renderers, ArchiveImage,
-                         testing::Values(Renderer::Software, Renderer::OpenGL),
-                         RendererName);
+class ArchiveImage : public EachRenderer {};
+VELTRIX_IN_BOTH_RENDERERS(ArchiveImage);
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -129,6 +130,63 @@ TEST_F(Archive, ScanLogFollowsTheSearchAndFindsTheMemberBehindAnEmptyOne)
                            "CZY\xAF" "BY KONIEC? :o\n"
                            "Size: 1 TEST: 13\n";
     EXPECT_EQ(ScanLog(), expected);
+}
+
+// The scan's log as a printf per comparison writes it: the search for the whole
+// header, where a byte that breaks a partial match is compared again at the longest
+// part of the header that still matches (found here by trying every length).
+std::string PrintfScanLog(const std::string& archive, const std::string& name)
+{
+    auto line = [](const char* format, int a, int b = 0) {
+        char text[64];
+        std::snprintf(text, sizeof text, format, a, b);
+        return std::string(text);
+    };
+    auto fallBack = [](const std::string& matched) {
+        for (size_t n = matched.size() - 1; n > 0; --n)
+            if (matched.compare(matched.size() - n, n, matched, 0, n) == 0) return n;
+        return size_t(0);
+    };
+    std::string p = kMagic + name + kMagic;
+    std::string log = "NAZWA: " + p + "\n";
+    size_t k = 0;
+    for (char c : archive) {
+        for (;;) {
+            if (c == p[k]) {
+                log += line("JEDEN JEST: %d\n", static_cast<signed char>(c));
+                ++k;
+                break;
+            }
+            log += line("LIPA: %d != %d\n", static_cast<signed char>(c), static_cast<signed char>(p[k]));
+            if (k == 0) break;
+            k = fallBack(p.substr(0, k));
+        }
+        if (k == p.size()) return log + "CZY\xAF" "BY KONIEC? :o\n";
+    }
+    return log + line("LIPA: %d != %d\n", -1, static_cast<signed char>(p[k]));
+}
+
+// The scan writes its lines in large blocks: byte for byte what a printf per line
+// writes, over more than a block of log and a read block of archive.
+TEST_F(Archive, ScanLogIsWhatAPrintfPerComparisonWrites)
+{
+    std::string content = RandomBytes(70000, 9) + "%VLTX%b%VLT" + RandomBytes(100, 10);
+    std::string archive = Entry("a.png", content) + Entry("b", "B");
+    WriteFile("x.rf", archive);
+    struct Case {
+        const char* name;
+        const char* sizeLine;
+    } cases[] = {{"b", "Size: 1 TEST: 13\n"}, {"missing", "Size: 0 TEST: 0\n"}};
+    std::string expected;
+    for (const Case& c : cases) {
+        Load(c.name, "x.rf");
+        expected += PrintfScanLog(archive, c.name) + c.sizeLine;
+    }
+    std::string log = ScanLog();
+    EXPECT_GT(log.size(), 1u << 20);
+    EXPECT_TRUE(log == expected) << "the logs part at byte "
+                                 << std::mismatch(log.begin(), log.end(), expected.begin(), expected.end()).first -
+                                        log.begin();
 }
 
 TEST_F(Archive, EmptyArchiveLogsTheEndOfFileAsAMismatch)
@@ -318,6 +376,33 @@ TEST_F(Archive, RefusesAnArchivePathThatIsNoRegularFile)
     EXPECT_FALSE(SaveToRF("a", "/dev/null", true));
     EXPECT_TRUE(fs::is_directory("dir.rf"));
     EXPECT_FALSE(SaveToRF("a", "no-such-dir/x.rf", true));
+}
+
+// An entry with which the archive would no longer give every member back byte for
+// byte is refused, the reason logged, and the archive left as it was.
+TEST_F(Archive, RefusesAnEntryThatWouldCorruptTheArchive)
+{
+    struct Case {
+        const char* what;
+        std::string archive;  // "" for none: the entry starts a new archive
+        std::string name, content;
+    } cases[] = {
+        {"content holding a whole entry header", "", "n", "a" + Entry("inner", "b")},
+        {"the member before ends in the magic and text", Entry("p.txt", "x 10%VLTX% off\n"), "f", "img"},
+        {"the member before is just the new member's name", Entry("a", "b"), "b", "x"},
+        {"the member before is just a later member's name", Entry("a", "c") + Entry("b", "x"), "c", "y"},
+        {"an archive cut short inside a header", Entry("a", "1") + kMagic + "na", "f", "img"},
+        {"a file that is no RF archive", "PNG", "f", "img"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFile(c.name, c.content);
+        if (!c.archive.empty()) WriteFile("x.rf", c.archive);
+        EXPECT_FALSE(SaveToRF(c.name, "x.rf", c.archive.empty()));
+        EXPECT_EQ(ReadFile("x.rf"), c.archive);
+        EXPECT_TRUE(Contains(ReadLog(), "Error storing " + c.name + " in RF x.rf: ")) << ReadLog();
+        fs::remove("x.rf");
+    }
 }
 
 // Writes fail once a file would grow past the process's file-size limit (this test

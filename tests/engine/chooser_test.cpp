@@ -33,13 +33,6 @@ const std::string kChooserWindowLines =
     "Creating SOFTWARE window OK\n";
 const std::string kChooserOpenLines = kChooserWindowLines + "Reloading 0 textures!\n";
 
-std::string WindowCaption()
-{
-    char* title = nullptr;
-    SDL_WM_GetCaption(&title, nullptr);
-    return title ? title : "";
-}
-
 // Starts SDL with the chosen video driver, so that events pushed now wait in the
 // queue for the chooser (see the top of this file).
 void StartSdlFirst()

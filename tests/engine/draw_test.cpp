@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 using namespace testing_support;
@@ -23,14 +24,8 @@ bool Black(int x, int y)
     return ScreenPixel(x, y) == kBlack;
 }
 
-class DrawInEachRenderer : public testing::TestWithParam<Renderer> {
-protected:
-    bool Software() const { return GetParam() == Renderer::Software; }
-};
-
-INSTANTIATE_TEST_SUITE_P(Renderers, DrawInEachRenderer,
-                         testing::Values(Renderer::Software, Renderer::OpenGL),
-                         RendererName);
+class DrawInEachRenderer : public EachRenderer {};
+VELTRIX_IN_BOTH_RENDERERS(DrawInEachRenderer);
 
 }  // namespace
 
@@ -42,13 +37,7 @@ TEST_P(DrawInEachRenderer, WholeImageIsCentredOnThePoint)
     Texture* box = LoadIMG("box.png", "");
     Blit(box, 100, 100, 0, 1, 1);
 
-    // Top-left corner at (90, 95), bottom-right pixel at (109, 104).
-    EXPECT_EQ(ScreenPixel(90, 95), kGreen);
-    EXPECT_EQ(ScreenPixel(109, 104), kGreen);
-    EXPECT_TRUE(Black(89, 95));
-    EXPECT_TRUE(Black(90, 94));
-    EXPECT_TRUE(Black(110, 104));
-    EXPECT_TRUE(Black(109, 105));
+    EXPECT_TRUE(ShowsBox(90, 95, 109, 104, kGreen));
     delete box;
 }
 
@@ -90,18 +79,13 @@ TEST_P(DrawInEachRenderer, SourceRectangleIsCutOutAndCentred)
     Blit(cells, 100, 50, 16, 0, 16, 16, 0, 1, 1);
 
     // The green cell covers (92, 42) to (108, 58): pixels 92..107 and 42..57.
-    EXPECT_EQ(ScreenPixel(92, 42), kGreen);
-    EXPECT_EQ(ScreenPixel(107, 57), kGreen);
-    EXPECT_TRUE(Black(91, 50));
-    EXPECT_TRUE(Black(108, 50));
-    EXPECT_TRUE(Black(100, 41));
-    EXPECT_TRUE(Black(100, 58));
+    EXPECT_TRUE(ShowsBox(92, 42, 107, 57, kGreen));
     delete cells;
 }
 
-// Software copies every column of an odd-sized image; OpenGL draws a quad of the
-// halved (truncated) width, here 8 pixels, with the whole image stretched over it.
-TEST_P(DrawInEachRenderer, OddWidthImage)
+// Software copies every pixel of an odd-sized image; OpenGL draws a quad of the
+// halved (truncated) sizes, here 8 x 2 pixels, with the whole image stretched over it.
+TEST_P(DrawInEachRenderer, OddSizedImage)
 {
     WriteSolidPng("nine.png", 9, 3, kWhite);
     Engine engine;
@@ -109,13 +93,10 @@ TEST_P(DrawInEachRenderer, OddWidthImage)
     Texture* nine = LoadIMG("nine.png", "");
     Blit(nine, 100, 100, 0, 1, 1);
 
-    EXPECT_TRUE(Black(95, 100));
-    EXPECT_EQ(ScreenPixel(96, 100), kWhite);
-    EXPECT_EQ(ScreenPixel(103, 100), kWhite);
     if (Software())
-        EXPECT_EQ(ScreenPixel(104, 100), kWhite);
+        EXPECT_TRUE(ShowsBox(96, 99, 104, 101, kWhite));
     else
-        EXPECT_TRUE(Black(104, 100));
+        EXPECT_TRUE(ShowsBox(96, 99, 103, 100, kWhite));
     delete nine;
 }
 
@@ -129,8 +110,7 @@ TEST_P(DrawInEachRenderer, EmptySourceRectangle)
 
     // Software draws the whole surface instead; OpenGL's quad has no area.
     if (Software()) {
-        EXPECT_EQ(ScreenPixel(97, 98), kBlue);
-        EXPECT_EQ(ScreenPixel(102, 101), kBlue);
+        EXPECT_TRUE(ShowsBox(97, 98, 102, 101, kBlue));
     } else {
         EXPECT_TRUE(Black(100, 100));
     }
@@ -194,10 +174,7 @@ const int kCapture = 40;
 // The colours of a kCapture x kCapture square of the frame centred on (cx, cy).
 std::vector<Rgb> Capture(int cx, int cy)
 {
-    std::vector<Rgb> pixels;
-    for (int y = cy - kCapture / 2; y < cy + kCapture / 2; ++y)
-        for (int x = cx - kCapture / 2; x < cx + kCapture / 2; ++x) pixels.push_back(ScreenPixel(x, y));
-    return pixels;
+    return ScreenRegion(cx - kCapture / 2, cy - kCapture / 2, kCapture, kCapture).pixels;
 }
 
 // Whether pixel (x, y) of a captured square has a neighbour of another colour.
@@ -423,32 +400,36 @@ TEST_P(DrawInEachRenderer, ExtremeTurnsAndScalesAreSurvived)
     engine.Update();
     // Still drawing properly afterwards; a turn by whole circles is no turn.
     Blit(box, 100, 100, 720, 1, 1);
-    EXPECT_EQ(ScreenPixel(92, 92), kRed);
-    EXPECT_TRUE(Black(91, 92));
+    EXPECT_TRUE(ShowsBox(92, 92, 107, 107, kRed));
     delete box;
 }
 
-// Plain draws after a turned and scaled one, and after the application has moved the
-// model-view matrix in an earlier frame, land where they are asked to.
-TEST(DrawOpenGLMatrix, PlainBlitsAfterTurnedOnesAndAfterAMovedMatrix)
+// Every OpenGL Blit starts from the identity model-view matrix: an application that
+// moves the matrix for its own drawing between two Blits, or turns it by a turned
+// Blit, changes nothing of the Blits that follow.
+TEST(DrawOpenGLMatrix, MatrixMovedBetweenBlitsChangesNothing)
 {
     WriteSolidPng("box.png", 20, 10, kGreen);
+    WriteSolidPng("sheet.png", 32, 16, kBlue);
     Engine engine;
     OpenWindow(engine, Renderer::OpenGL);
     Texture* box = LoadIMG("box.png", "");
+    Texture* sheet = LoadIMG("sheet.png", "");
+    auto draw = [&](const std::function<void()>& between) {
+        engine.Update();  // a fresh frame
+        Blit(box, 100, 100, 0, 1, 1);
+        between();
+        Blit(box, 200, 100, 0, 1, 1);
+        between();
+        Blit(sheet, 300, 100, 0, 0, 16, 16, 0, 1, 1);
+        return ScreenRegion(80, 80, 240, 40);
+    };
+    const Region plain = draw([] {});
+    ASSERT_TRUE(ShowsBox(190, 95, 209, 104, kGreen)) << "the picture compared against";
 
-    Blit(box, 300, 300, 90, 2, 2);
-    Blit(box, 100, 100, 0, 1, 1);
-    Blit(box, 200, 100, 0, 1, 1);
-    EXPECT_EQ(ScreenPixel(90, 95), kGreen) << "not turned, not scaled, not moved";
-    EXPECT_TRUE(Black(110, 104));
-    EXPECT_EQ(ScreenPixel(209, 104), kGreen);
-    EXPECT_TRUE(Black(210, 104));
-
-    engine.Update();
-    glTranslatef(50, 50, 0);  // the application's own drawing between frames
-    Blit(box, 100, 100, 0, 1, 1);
-    EXPECT_EQ(ScreenPixel(90, 95), kGreen) << "each frame's first Blit starts from the identity";
-    EXPECT_TRUE(Black(140, 145));
+    EXPECT_TRUE(SameRegion(plain, draw([] { glTranslatef(50, 50, 0); }))) << "moved";
+    EXPECT_TRUE(SameRegion(plain, draw([] { glRotatef(30, 0, 0, 1); }))) << "turned";
+    EXPECT_TRUE(SameRegion(plain, draw([&] { Blit(box, 400, 300, 90, 2, 2); }))) << "after a turned Blit";
     delete box;
+    delete sheet;
 }

@@ -5,20 +5,18 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
 
 using namespace testing_support;
 
 namespace {
 
 const char* kVersionLines = "Veltrix v1.0a\n\n";
-
-std::string WindowCaption()
-{
-    char* title = nullptr;
-    SDL_WM_GetCaption(&title, nullptr);
-    return title ? title : "";
-}
 
 }  // namespace
 
@@ -31,6 +29,44 @@ TEST(EngineLog, ConstructionWritesVersionLineAndDestructionTheShutdown)
     }
     EXPECT_EQ(engineP, nullptr);
     EXPECT_EQ(ReadLog(), std::string(kVersionLines) + "Engine shutdown!\n\n");
+}
+
+// When "Log.txt" cannot be opened, standard output goes to /dev/null, so descriptor 1
+// is never free for the next file or socket (the X connection) to take, and standard
+// error says why, once.
+TEST(EngineLog, ALogThatCannotBeOpenedIsReportedAndStandardOutputStaysValid)
+{
+    struct Case {
+        const char* what;
+        void (*make)();
+    } cases[] = {
+        {"a folder of that name", [] { ASSERT_EQ(mkdir("Log.txt", 0755), 0); }},
+        {"a link into a missing folder", [] { ASSERT_EQ(symlink("missing/Log.txt", "Log.txt"), 0); }},
+    };
+    struct stat null;
+    ASSERT_EQ(stat("/dev/null", &null), 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove("Log.txt");
+        c.make();
+        int savedError = dup(STDERR_FILENO);
+        int errorFile = open("stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(errorFile, STDERR_FILENO);
+        {
+            Engine engine;
+            engine.SetFPSLimit(5);
+        }
+        dup2(savedError, STDERR_FILENO);
+        close(savedError);
+        close(errorFile);
+
+        struct stat out;
+        ASSERT_EQ(fstat(STDOUT_FILENO, &out), 0) << "descriptor 1 is open";
+        EXPECT_TRUE(S_ISCHR(out.st_mode) && out.st_rdev == null.st_rdev) << "and it is /dev/null";
+        std::string said = ReadFile("stderr.txt");
+        EXPECT_TRUE(Contains(said, "Veltrix: the log \"Log.txt\" cannot be written (")) << said;
+        EXPECT_EQ(SplitLines(said).size(), 1u) << said;
+    }
 }
 
 TEST(EngineLog, SoftwareInitAndQuit)

@@ -58,6 +58,29 @@ TEST_F(Frame, OneEventPerFrameInQueueOrder)
     EXPECT_EQ(codes, (std::vector<int>{'a', 0, 'b', 0}));
 }
 
+// Mouse motion queued in front of a key costs it at most one frame, and never the
+// key itself: five rounds of 40 motion events (real ones: SDL moves its mouse for
+// each warp) and a key, one frame each, would overflow SDL's queue of 128 events if
+// every motion event took a frame of its own.
+TEST_F(Frame, KeysAreNeitherLostNorHeldBackByMouseMotion)
+{
+    std::string typed;
+    auto frame = [&] {
+        ASSERT_TRUE(engine.Update());
+        if (engine.KeyPressed() != 0) typed += static_cast<char>(engine.KeyPressed());
+    };
+    const std::string keys = "abcde";
+    for (char key : keys) {
+        for (int i = 0; i < 40; ++i) SDL_WarpMouse(static_cast<Uint16>(1 + i), static_cast<Uint16>(key - 'a' + 1));
+        PushKey(static_cast<SDLKey>(key), static_cast<Uint16>(key));
+        frame();
+    }
+    for (int i = 0; i < 10 && typed.size() < keys.size(); ++i) frame();
+    EXPECT_EQ(typed, keys);
+    EXPECT_EQ(engine.mouse.x, 40);
+    EXPECT_EQ(engine.mouse.y, 5);
+}
+
 TEST_F(Frame, WindowCloseEndsEveryFollowingFrame)
 {
     PushQuit();

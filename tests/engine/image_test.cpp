@@ -4,6 +4,7 @@
 #include "test_support.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace testing_support;
 using namespace pictures;
@@ -18,11 +19,8 @@ struct Loaded {
     Texture* operator->() const { return texture; }
 };
 
-class ImageInEachRenderer : public testing::TestWithParam<Renderer> {};
-
-INSTANTIATE_TEST_SUITE_P(Renderers, ImageInEachRenderer,
-                         testing::Values(Renderer::Software, Renderer::OpenGL),
-                         RendererName);
+class ImageInEachRenderer : public EachRenderer {};
+VELTRIX_IN_BOTH_RENDERERS(ImageInEachRenderer);
 
 }  // namespace
 
@@ -38,7 +36,7 @@ TEST_P(ImageInEachRenderer, ValidPngLoadsWithItsOwnSize)
     EXPECT_EQ(t->height, 5);
     EXPECT_EQ(t->file, "odd.png");
     EXPECT_EQ(t->archive, "");
-    if (GetParam() == Renderer::Software) {
+    if (Software()) {
         ASSERT_NE(t->surface, nullptr);
         EXPECT_EQ(t->surface->format->BitsPerPixel, 32);
         EXPECT_NE(t->surface->format->Amask, 0u) << "converted with per-pixel alpha";
@@ -53,9 +51,11 @@ TEST_P(ImageInEachRenderer, ValidPngLoadsWithItsOwnSize)
 TEST_P(ImageInEachRenderer, MissingOrCorruptFileGivesAnEmptyTextureAndAnErrorLine)
 {
     WriteCorruptPng("corrupt.png");
+    // Only regular files are opened: a named pipe would wait for a writer for ever.
+    ASSERT_EQ(mkfifo("pipe.png", 0644), 0);
     Engine engine;
     OpenWindow(engine, GetParam());
-    for (const char* name : {"missing.png", "corrupt.png"}) {
+    for (const char* name : {"missing.png", "corrupt.png", "pipe.png", "/dev/zero"}) {
         SCOPED_TRACE(name);
         size_t before = Texture::reload_wsk.size();
         Loaded t(LoadIMG(name, ""));
@@ -77,7 +77,7 @@ TEST_P(ImageInEachRenderer, SameFileTwiceGivesTwoIndependentTextures)
     Loaded b(LoadIMG("even.png", ""));
     ASSERT_TRUE(a->IsOk());
     ASSERT_TRUE(b->IsOk());
-    if (GetParam() == Renderer::Software)
+    if (Software())
         EXPECT_NE(a->surface, b->surface);
     else
         EXPECT_NE(a->gl_texture, b->gl_texture);

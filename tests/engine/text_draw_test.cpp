@@ -69,7 +69,7 @@ void DrawBuffer(Engine& engine)
 }
 
 // A 640 x 480 text screen with 16 x 16 glyphs in the renderer under test.
-class TextDrawing : public testing::TestWithParam<Renderer> {
+class TextDrawing : public EachRenderer {
 protected:
     void SetUp() override
     {
@@ -114,7 +114,7 @@ TEST_P(TextDrawing, GlyphsLandInTheirCells)
         SCOPED_TRACE(c.name);
         engine.ClearText();
         for (const std::string& piece : c.pieces) engine << piece;
-        if (GetParam() == Renderer::OpenGL) glClear(GL_COLOR_BUFFER_BIT);
+        if (!Software()) glClear(GL_COLOR_BUFFER_BIT);
         else SDL_FillRect(engine.screen, nullptr, 0);
         DrawBuffer(engine);
         EXPECT_EQ(CellShownAt(c.x, c.y), c.cell);
@@ -126,11 +126,11 @@ TEST_P(TextDrawing, ColourTintsOnlyInOpenGLAndOnlyTheText)
     engine << "0" << Color(255, 0, 128);
     DrawBuffer(engine);
     Blit(engine.font, 320, 300, 0.0f, 1.0f, 1.0f);  // the whole font, after the text
-    if (GetParam() == Renderer::OpenGL) glFinish();
+    if (!Software()) glFinish();
 
     Rgb cell16 = CellColour(16);
     Rgb tinted = ScreenPixel(8, 8);
-    if (GetParam() == Renderer::OpenGL) {
+    if (!Software()) {
         EXPECT_EQ(tinted.r, cell16.r);
         EXPECT_EQ(tinted.g, 0);
         EXPECT_NEAR(tinted.b, cell16.b * 128 / 255, 1);
@@ -176,8 +176,7 @@ TEST_P(TextDrawing, SecondTextModeReleasesTheEarlierFont)
     EXPECT_EQ(CellShownAt(8, 8), 16) << "the new font is the one drawn";
 }
 
-INSTANTIATE_TEST_SUITE_P(, TextDrawing, testing::Values(Renderer::Software, Renderer::OpenGL),
-                         RendererName);
+VELTRIX_IN_BOTH_RENDERERS(TextDrawing);
 
 TEST(TextModeWithoutFont, UpdateDrawsNothingAndGoesOn)
 {
@@ -190,7 +189,7 @@ TEST(TextModeWithoutFont, UpdateDrawsNothingAndGoesOn)
     EXPECT_TRUE(engine.Update());
 }
 
-class TextUpdate : public testing::TestWithParam<Renderer> {};
+class TextUpdate : public EachRenderer {};
 
 TEST_P(TextUpdate, UpdateDrawsTheBufferInTextModeOnly)
 {
@@ -207,8 +206,7 @@ TEST_P(TextUpdate, UpdateDrawsTheBufferInTextModeOnly)
     EXPECT_TRUE(SomeFrameShows(engine, 8, 456, Rgb{0, 0, 0})) << "video mode draws no text";
 }
 
-INSTANTIATE_TEST_SUITE_P(, TextUpdate, testing::Values(Renderer::Software, Renderer::OpenGL),
-                         RendererName);
+VELTRIX_IN_BOTH_RENDERERS(TextUpdate);
 
 TEST(TextRendererSwitch, SamePictureAfterSwitchingThereAndBack)
 {

@@ -1,6 +1,8 @@
 // Reading level files from disk into the running game, well-formed and malformed.
 #include "level_reader.h"
 
+#include "level_file.h"
+
 #include "rules_test_support.h"
 #include "test_support.h"
 
@@ -8,6 +10,8 @@
 
 #include <cstdio>
 #include <fstream>
+#include <sstream>
+#include <unistd.h>
 
 using namespace rules_test;
 
@@ -154,12 +158,30 @@ TEST(LevelReader, AMissingFileEndsTheGameAndLeavesBoardAndPlayerAsTheyWere)
     EXPECT_EQ(game.playerY, 9);
     EXPECT_EQ(engine.text, "Wczytanie: lvl2.txt\n");
 
-    // A folder of the file's name cannot be read either.
-    ResetScreen();
+    // Nor can anything but a regular file, which is not even opened: a named pipe
+    // would wait for a writer, /dev/zero never end.
     ASSERT_EQ(mkdir("lvl3.txt", 0755), 0);
-    Load(3);
-    EXPECT_TRUE(game.gameOver);
-    EXPECT_EQ(game.board, Board{});
+    ASSERT_EQ(mkfifo("lvl4.txt", 0644), 0);
+    ASSERT_EQ(symlink("/dev/zero", "lvl5.txt"), 0);
+    for (int number : {3, 4, 5}) {
+        SCOPED_TRACE(number);
+        ResetScreen();
+        Load(number);
+        EXPECT_TRUE(game.gameOver);
+        EXPECT_EQ(game.board, Board{});
+    }
+}
+
+// Lines are cut at a sane length, so a file of one endless line costs no memory.
+TEST(LevelReader, LongLinesAreCutAndTheRestOfThemPassedOver)
+{
+    std::istringstream longRow(std::string(5000, '5') + "\nnext\n");
+    EXPECT_EQ(ReadLevelLines(longRow), (std::vector<std::string>{std::string(kLevelLineLimit, '5'), "next"}));
+
+    std::istringstream endless(std::string(40 << 20, '0'));
+    std::vector<std::string> lines = ReadLevelLines(endless);
+    EXPECT_EQ(lines.size(), 17u);
+    for (const std::string& line : lines) EXPECT_LE(line.size(), kLevelLineLimit);
 }
 
 TEST(LevelReader, ALevelCharacterThatCannotBeInAFileNameOpensNothing)

@@ -18,7 +18,7 @@ using namespace testing_support;
 
 namespace {
 
-constexpr int kShippedLevels = 8;
+constexpr int kShippedLevels = 16;
 constexpr int kTurns = 100000;
 
 // The kinds the rules know; anything else on the board must come from a level file.
@@ -33,7 +33,7 @@ std::set<int> KindsOfShippedLevels()
 {
     std::set<int> kinds;
     for (int level = 1; level <= kShippedLevels; ++level) {
-        std::ifstream file("lvl" + std::to_string(level) + ".txt");
+        std::ifstream file(std::string("lvl") + LevelChar(level) + ".txt");
         const Level parsed = ParseLevel(ReadLevelLines(file));
         for (const auto& column : parsed.kinds) kinds.insert(column.begin(), column.end());
     }

@@ -117,6 +117,13 @@ std::string RendererName(const testing::TestParamInfo<Renderer>& info)
     return info.param == Renderer::Software ? "Software" : "OpenGL";
 }
 
+std::string WindowCaption()
+{
+    char* title = nullptr;
+    SDL_WM_GetCaption(&title, nullptr);
+    return title ? title : "";
+}
+
 std::string ReadFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -182,6 +189,43 @@ Rgb ScreenPixel(int x, int y)
 {
     if (engineP->renderer == Renderer::OpenGL) return GlPixel(x, y, engineP->height);
     return SoftwarePixel(engineP->screen, x, y);
+}
+
+Region ScreenRegion(int left, int top, int width, int height)
+{
+    Region region = {left, top, width, height, {}};
+    for (int y = top; y < top + height; ++y)
+        for (int x = left; x < left + width; ++x) region.pixels.push_back(ScreenPixel(x, y));
+    return region;
+}
+
+testing::AssertionResult SameRegion(const Region& expected, const Region& actual)
+{
+    if (expected.left != actual.left || expected.top != actual.top || expected.width != actual.width ||
+        expected.height != actual.height)
+        return testing::AssertionFailure() << "regions of different places or sizes";
+    int differing = 0;
+    testing::Message first;
+    for (int y = expected.top; y < expected.top + expected.height; ++y)
+        for (int x = expected.left; x < expected.left + expected.width; ++x) {
+            if (expected.At(x, y) == actual.At(x, y)) continue;
+            if (differing++ == 0)
+                first << "first at (" << x << ", " << y << "): expected " << expected.At(x, y) << ", found "
+                      << actual.At(x, y);
+        }
+    if (differing == 0) return testing::AssertionSuccess();
+    return testing::AssertionFailure() << differing << " pixels differ, " << first;
+}
+
+testing::AssertionResult ShowsBox(int left, int top, int right, int bottom, Rgb colour)
+{
+    Region expected = {left - 1, top - 1, right - left + 3, bottom - top + 3, {}};
+    for (int y = top - 1; y <= bottom + 1; ++y)
+        for (int x = left - 1; x <= right + 1; ++x) {
+            bool inside = x >= left && x <= right && y >= top && y <= bottom;
+            expected.pixels.push_back(inside ? colour : Rgb{0, 0, 0});
+        }
+    return SameRegion(expected, ScreenRegion(expected.left, expected.top, expected.width, expected.height));
 }
 
 bool SomeFrameShows(Engine& engine, int x, int y, Rgb colour)

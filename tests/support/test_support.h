@@ -39,6 +39,19 @@ void OpenWindow(Engine& engine, Renderer renderer);
 // Names a renderer in the names of parameterised tests: "Software" or "OpenGL".
 std::string RendererName(const testing::TestParamInfo<Renderer>& info);
 
+// A suite of tests that run once in each renderer: derive the suite's fixture from it
+// and instantiate it with VELTRIX_IN_BOTH_RENDERERS(Suite).
+class EachRenderer : public testing::TestWithParam<Renderer> {
+protected:
+    bool Software() const { return GetParam() == Renderer::Software; }
+};
+#define VELTRIX_IN_BOTH_RENDERERS(Suite)                                                          \
+    INSTANTIATE_TEST_SUITE_P(Renderers, Suite, testing::Values(Renderer::Software, Renderer::OpenGL), \
+                             testing_support::RendererName)
+
+// The caption of the window SDL has open ("" when none is set).
+std::string WindowCaption();
+
 // Whether text holds part.
 inline bool Contains(const std::string& text, const std::string& part)
 {
@@ -71,6 +84,22 @@ Rgb GlPixel(int x, int y, int windowHeight);
 // Pixel (x, y) of whatever the engine draws into, in its current renderer. Call it
 // after drawing and before Engine::Update, which presents and clears.
 Rgb ScreenPixel(int x, int y);
+
+// A rectangle of pixels of a frame, row by row from its top-left corner.
+struct Region {
+    int left, top, width, height;
+    std::vector<Rgb> pixels;
+    const Rgb& At(int x, int y) const { return pixels[(y - top) * width + (x - left)]; }
+};
+// The width x height pixels of the frame being drawn from (left, top), as ScreenPixel
+// reads them.
+Region ScreenRegion(int left, int top, int width, int height);
+// Whether two regions hold the same pixels; otherwise names the first that differs
+// and how many do.
+testing::AssertionResult SameRegion(const Region& expected, const Region& actual);
+// Whether the frame being drawn shows colour on exactly the box from (left, top) to
+// (right, bottom), both corners included, inside a ring of black one pixel wide.
+testing::AssertionResult ShowsBox(int left, int top, int right, int bottom, Rgb colour);
 // Pixel (x, y) of the engine's window as the X server shows it: the frame that the
 // last Engine::Update presented, or one cleared for the next frame: SDL and Mesa hand
 // the server a shared buffer that Update may clear before the server copies it, so

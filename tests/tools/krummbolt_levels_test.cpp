@@ -1,10 +1,12 @@
 // The level checker, run as its users run it, on level files written to disk.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdio>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -29,16 +31,44 @@ CheckerRun RunChecker(const std::string& arguments)
     return run;
 }
 
-// A level of floor with a wall down column 15, open only at row 7 through `gap`; the
-// player starts at (1, 1) and the exit is at (30, 14).
+// A small level: walls, and in row 1 a corridor from the start (1, 1) to the exit at
+// (14, 1) through `gap` at column 7.
 std::vector<std::string> WalledLevel(char gap)
 {
-    std::vector<std::string> rows(16, std::string(32, '0'));
-    for (std::string& row : rows) row[15] = '5';
-    rows[7][15] = gap;
-    rows[14][30] = '9';
+    std::vector<std::string> rows(16, std::string(32, '5'));
+    for (int x = 1; x <= 13; ++x) rows[1][x] = '0';
+    rows[1][7] = gap;
+    rows[1][14] = '9';
     rows.push_back("11");
     return rows;
+}
+
+// A level whose picture (level characters, "P" for the start) stands at the top-left
+// corner of a walled board.
+std::vector<std::string> PictureLevel(const std::vector<std::string>& picture)
+{
+    std::vector<std::string> rows(16, std::string(32, '5'));
+    std::string start = "00";
+    for (size_t y = 0; y < picture.size(); ++y) {
+        for (size_t x = 0; x < picture[y].size(); ++x) {
+            char c = picture[y][x];
+            if (c == 'P') {
+                start = {static_cast<char>('0' + x), static_cast<char>('0' + y)};
+                c = '0';
+            }
+            rows[y][x] = c;
+        }
+    }
+    rows.push_back(start);
+    return rows;
+}
+
+// The verdict of a run on one file: its last line without the file's name.
+std::string VerdictOf(const CheckerRun& run)
+{
+    const std::string output = run.output.substr(0, run.output.size() - 1);  // the last line feed
+    const std::string last = output.substr(output.rfind('\n') + 1);            // npos + 1 is 0
+    return last.substr(last.find(": ") + 2);
 }
 
 void WriteLevel(const std::string& name, const std::vector<std::string>& lines,
@@ -50,27 +80,55 @@ void WriteLevel(const std::string& name, const std::vector<std::string>& lines,
 
 }  // namespace
 
-TEST(KrummboltLevels, TheExitCountsAsReachableThroughWhatFlamesClearAway)
+TEST(KrummboltLevels, SmallLevelsGetTheVerdictOfTheRules)
 {
     struct Case {
-        char gap;
-        bool reachable;
+        const char* what;
+        std::vector<std::string> picture;
+        std::string verdict;  // its beginning
+        int exitCode;
     };
-    const Case cases[] = {{'0', true},  {'6', true},  {'7', true},  {'2', true},  {'4', true},
-                          {'f', true},  {':', true},  {'3', true},  {'5', false}, {'8', false},
-                          {'1', false}};
+    const Case cases[] = {
+        {"the exit in reach", {"P009"}, "winnable in 3 frames, losing 0 lives", 0},
+        {"a crate that one bomb breaks from beside a safe corner", {"0P69", "0555"},
+         "winnable in 29 frames, losing 0 lives", 0},
+        // Here the checker used to stop at "the exit can be reached". By the rules the first
+        // two bombs cost a life each and then the broken crates leave room to stand clear.
+        {"a one-square corridor of crates from the board's edge", {"P666669"}, "winnable in", 0},
+        {"a Mine across the corridor, broken while it rests", {"P004009"}, "winnable in", 0},
+        {"a Mine whose own bursts break the crate before the exit", {"P0000", "55545", "55565", "55595"},
+         "winnable in", 0},
+        {"an enemy behind a fence beside the corridor", {"P0600009", "55855555", "55255555"}, "winnable in", 0},
+        {"an enemy in the corridor", {"P0000029"},
+         "warning: winnable only with luck, in ", 1},
+        {"a fence across the corridor", {"P08009"},
+         "not winnable: no way to the exit: walls, fences or standing figures close it off", 1},
+        {"a start closed in", {"P59"}, "not winnable: no way to the exit", 1},
+        {"no exit", {"P000"}, "not winnable: the level has no exit", 1},
+    };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string("gap ") + c.gap);
-        WriteLevel("lvl1.txt", WalledLevel(c.gap));
-        CheckerRun run = RunChecker("lvl1.txt");
-        if (c.reachable) {
-            EXPECT_EQ(run.output, "lvl1.txt: the exit can be reached, OK\n");
-            EXPECT_EQ(run.exitCode, 0);
-        } else {
-            EXPECT_EQ(run.output, "lvl1.txt: no exit can be reached from the start square (1, 1)\n");
-            EXPECT_EQ(run.exitCode, 1);
-        }
+        SCOPED_TRACE(c.what);
+        WriteLevel("lvl1.txt", PictureLevel(c.picture));
+        const CheckerRun run = RunChecker("lvl1.txt");
+        EXPECT_EQ(VerdictOf(run).substr(0, c.verdict.size()), c.verdict) << run.output;
+        EXPECT_EQ(run.exitCode, c.exitCode);
     }
+}
+
+TEST(KrummboltLevels, TheSolutionIsOneKeyCodePerFrameAfterTheVerdict)
+{
+    WriteLevel("lvl1.txt", PictureLevel({"0P69", "0555"}));
+    const CheckerRun run = RunChecker("--solution lvl1.txt");
+    EXPECT_EQ(run.exitCode, 0);
+    std::istringstream lines(run.output);
+    std::string verdict;
+    std::getline(lines, verdict);
+    EXPECT_EQ(verdict, "lvl1.txt: winnable in 29 frames, losing 0 lives");
+    std::vector<int> keys;
+    for (int key; lines >> key;) keys.push_back(key);
+    ASSERT_EQ(keys.size(), 29u);
+    EXPECT_EQ(keys.front(), 32) << "the crate needs a bomb first";
+    EXPECT_EQ(keys.back(), 4) << "the last step goes right, into the exit";
 }
 
 TEST(KrummboltLevels, FormatProblemsAreReportedWithLineAndColumn)
@@ -90,7 +148,7 @@ TEST(KrummboltLevels, FormatProblemsAreReportedWithLineAndColumn)
               "broken.txt:10:4: unknown cell character \".\" (code 46)\n"
               "broken.txt:17:1: start column \"P\" (code 80) is off the board (\"0\" to \"O\"); "
               "the player starts at (0, 0)\n"
-              "broken.txt: the exit can be reached\n");
+              "broken.txt: not winnable: no way to the exit: walls, fences or standing figures close it off\n");
     EXPECT_EQ(run.exitCode, 1);
 }
 
@@ -114,8 +172,12 @@ TEST(KrummboltLevels, TheStartSquareMustBeOnTheBoardAndFree)
         lines[16] = c.startLine;
         WriteLevel("lvl1.txt", lines);
         CheckerRun run = RunChecker("lvl1.txt");
-        EXPECT_EQ(run.output,
-                  c.report + "lvl1.txt: the exit can be reached" + (c.report.empty() ? ", OK" : "") + "\n");
+        // Every start but the sound one is in the walls, where the game would put the player.
+        EXPECT_EQ(run.output, c.report + "lvl1.txt: " +
+                                  (c.report.empty() ? "winnable in 13 frames, losing 0 lives"
+                                                    : "not winnable: no way to the exit: walls, fences or "
+                                                      "standing figures close it off") +
+                                  "\n");
         EXPECT_EQ(run.exitCode, c.report.empty() ? 0 : 1);
     }
 }
@@ -128,11 +190,27 @@ TEST(KrummboltLevels, WithoutFilesItChecksTheGamesLevelsUpToTheFirstMissingOne)
 
     WriteLevel("lvl1.txt", WalledLevel('6'));
     std::vector<std::string> noExit = WalledLevel('0');
-    noExit[14][30] = '0';
+    noExit[1][14] = '0';
     WriteLevel("lvl2.txt", noExit);
     WriteLevel("lvl4.txt", WalledLevel('5'));  // after the gap: the game never gets there
     run = RunChecker("");
-    EXPECT_EQ(run.output, "lvl1.txt: the exit can be reached, OK\nlvl2.txt: the level has no exit\n");
+    EXPECT_EQ(run.output, "lvl1.txt: winnable in 40 frames, losing 0 lives\nlvl2.txt: not winnable: the level has no exit\n");
+    EXPECT_EQ(run.exitCode, 1);
+}
+
+// A named pipe is reported, not opened (that would wait for a writer for ever), both
+// in the game's sequence, which ends there as the game does, and when named.
+TEST(KrummboltLevels, ANamedPipeIsReportedAsNoLevelFile)
+{
+    WriteLevel("lvl1.txt", WalledLevel('6'));
+    ASSERT_EQ(mkfifo("lvl2.txt", 0644), 0);
+    WriteLevel("lvl3.txt", WalledLevel('6'));
+    const char* report = "lvl2.txt: not a regular file; the game reads it as a missing level\n";
+    CheckerRun run = RunChecker("");
+    EXPECT_EQ(run.output, std::string("lvl1.txt: the exit can be reached, OK\n") + report);
+    EXPECT_EQ(run.exitCode, 1);
+    run = RunChecker("lvl2.txt");
+    EXPECT_EQ(run.output, report);
     EXPECT_EQ(run.exitCode, 1);
 }
 
@@ -144,7 +222,7 @@ TEST(KrummboltLevels, AShortFileIsReportedAndACommandLineMistakeIsExitCodeTwo)
               "short.txt:2:5: row of 4 characters instead of 32, padded with walls\n"
               "short.txt:3:1: the file ends after 2 lines instead of 17; the missing rows are walls; "
               "the player starts at (0, 0)\n"
-              "short.txt: the exit can be reached\n"
+              "short.txt: winnable in 1 frame, losing 0 lives\n"
               "missing.txt: cannot be opened\n");
     EXPECT_EQ(run.exitCode, 1);
 

@@ -20,10 +20,12 @@ struct ToolRun {
     std::string err;  // standard error
 };
 
-// Runs vltx-rf with the arguments (a shell word list) in the working directory.
-ToolRun Tool(const std::string& args)
+// Runs vltx-rf with the arguments (a shell word list) in the working directory,
+// after the shell commands of setUp (in a subshell of its own).
+ToolRun Tool(const std::string& args, const std::string& setUp = "")
 {
-    std::string command = std::string(VLTX_RF) + " " + args + " >tool.out 2>tool.err";
+    std::string command = "(" + setUp + (setUp.empty() ? "" : "; ") + "exec " + VLTX_RF + " " + args +
+                          ") >tool.out 2>tool.err";
     int status = std::system(command.c_str());
     ToolRun run = {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile("tool.out"), ReadFile("tool.err")};
     std::filesystem::remove("tool.out");
@@ -121,7 +123,17 @@ TEST_F(VltxRf, FailuresExplainThemselvesAndTouchNothing)
         {"add p.rf missing", 1, "missing: no such file"},
         {"add p.rf gfx", 1, "gfx: not a regular file"},
         {"add p.rf p.rf", 1, "p.rf: is the archive itself"},
-        {"add p.rf 'a%VLTX'", 1, "its name holds the magic"},
+        {"add p.rf 'a%VLTX'", 1, "its name cannot be stored"},
+        {"add nodir/x.rf a.txt", 1, "cannot write the archive: No such file or directory"},
+        // One add is all or nothing, whether the tool or SaveToRF finds the fault.
+        {"add p.rf e.bin missing", 1, "missing: no such file; nothing was stored"},
+        {"add --new p.rf e.bin missing", 1, "missing: no such file; nothing was stored"},
+        {"add p.rf e.bin 'a%VLTX'", 1, "the archive is as it was"},
+        {"add p.rf e.bin --new 'a%VLTX'", 1, "the archive is as it was"},
+        {"extract p.rf a.txt a.txt", 1, "a.txt: exists; give --force to replace it"},
+        {"extract --force p.rf a.txt gfx", 1, "gfx: not a regular file; not writing to it"},
+        {"extract --force p.rf a.txt /dev/null", 1, "/dev/null: not a regular file"},
+        {"add --bogus p.rf a.txt", 2, "unknown option: --bogus"},
         {"add a.txt e.bin", 1, "a.txt: exists and is not an RF archive; not touching it"},
         {"add --new a.txt e.bin", 1, "a.txt: exists and is not an RF archive"},
         {"", 2, "no command given"},
@@ -140,6 +152,70 @@ TEST_F(VltxRf, FailuresExplainThemselvesAndTouchNothing)
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(ReadFile("p.rf"), archive);
         EXPECT_EQ(ReadFile("a.txt"), "hello");
+    }
+    for (const auto& entry : std::filesystem::directory_iterator("."))
+        EXPECT_EQ(entry.path().filename().string().find("vltx-rf-"), std::string::npos) << "left behind";
+}
+
+TEST_F(VltxRf, DoubleDashEndsTheOptions)
+{
+    WriteFile("-n", "dash");
+    ASSERT_EQ(Tool("add p.rf -- -n").status, 0);
+    EXPECT_EQ(ReadFile("p.rf"), Entry("-n", "dash"));
+    EXPECT_EQ(Tool("extract p.rf -- -n -").out, "dash");
+}
+
+// A write that fails part-way (here past the file-size limit) leaves the output as
+// it was, also through a symbolic link; with --force a whole write replaces the file
+// the link names.
+TEST_F(VltxRf, ExtractReplacesAnOutputOnlyWhenWholeAndForced)
+{
+    ASSERT_EQ(Tool("add --new p.rf gfx/b.bin").status, 0);
+    std::filesystem::create_directory("out");
+    WriteFile("out/notes", "notes");
+    std::filesystem::create_symlink("notes", "out/link");
+    for (const char* target : {"out/notes", "out/link"}) {
+        SCOPED_TRACE(target);
+        ToolRun cut = Tool(std::string("extract --force p.rf gfx/b.bin ") + target, "trap '' XFSZ; ulimit -f 2");
+        EXPECT_EQ(cut.status, 1);
+        EXPECT_NE(cut.err.find("could not be written; it is as it was"), std::string::npos) << cut.err;
+        EXPECT_EQ(ReadFile("out/notes"), "notes");
+        EXPECT_TRUE(std::filesystem::is_symlink("out/link"));
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator("out"), {}), 2) << "no temporary file left";
+
+    EXPECT_EQ(Tool("extract --force p.rf gfx/b.bin out/link").status, 0);
+    EXPECT_TRUE(std::filesystem::is_symlink("out/link"));
+    EXPECT_TRUE(ReadFile("out/notes") == binary);
+}
+
+// With no lengths stored, an archive whose last member ends inside what may be an
+// entry header may have been cut short there: list and extract of that member say so.
+TEST_F(VltxRf, AnArchiveThatMayBeCutShortIsReported)
+{
+    struct Case {
+        const char* what;
+        std::string archive;
+        int status;
+    } cases[] = {
+        {"whole", Entry("a", "hello") + Entry("b", "xyz"), 0},
+        {"ending in an empty member", Entry("a", "hello") + Entry("b", ""), 0},
+        {"cut inside a header's name", Entry("a", "hello") + "%VLTX%b", 1},
+        {"cut inside a header's closing magic", Entry("a", "hello") + "%VLTX%b%VL", 1},
+        {"whole, but its last member ends in the magic and text", Entry("a", "x 10%VLTX% off\n"), 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFile("c.rf", c.archive);
+        ToolRun list = Tool("list c.rf");
+        EXPECT_EQ(list.status, c.status);
+        EXPECT_NE(list.out.find("  a\n"), std::string::npos) << "the entries are listed all the same";
+        ToolRun extract = Tool("extract --force c.rf a");
+        EXPECT_EQ(extract.status, c.status);
+        if (c.status != 0) {
+            EXPECT_NE(list.err.find("c.rf: ends inside what may be an entry header"), std::string::npos);
+            EXPECT_NE(extract.err.find("not extracting it"), std::string::npos) << extract.err;
+        }
     }
 }
 
@@ -162,5 +238,6 @@ TEST_F(VltxRf, HelpDocumentsTheFormatAndItsLimit)
     EXPECT_NE(help.out.find("Limit: content that contains a whole entry header would be read as the start of\n"
                             "another entry."),
               std::string::npos);
-    EXPECT_NE(help.out.find("vltx-rf extract ARCHIVE MEMBER [OUT]"), std::string::npos);
+    EXPECT_NE(help.out.find("vltx-rf extract [--force] ARCHIVE MEMBER [OUT]"), std::string::npos);
+    EXPECT_NE(help.out.find("an existing OUT is replaced only with --force"), std::string::npos);
 }

@@ -1,6 +1,7 @@
 // make_assets: builds the game's pictures from their text sources.
 //
 //     make_assets ASSETS_DIR OUT_DIR [ICON_DIR]
+//     make_assets --picture ART_FILE OUT_PNG
 //
 // reads ASSETS_DIR/font.txt (pixel art) and ASSETS_DIR/tlo.txt (a painting script)
 // and writes OUT_DIR/font.png, OUT_DIR/tlo.png and OUT_DIR/ascii.png (the same
@@ -8,11 +9,14 @@
 // it also writes the game's icon there, the font's bomb at the sizes a desktop asks
 // for: krummbolt-16.png ... krummbolt-256.png. Exits 1 with a message naming the
 // file and line when a source is malformed, leaving no half-written picture behind.
+// With --picture it writes the one picture of ART_FILE, pixel art in font.txt's form
+// (size, cell, colour and glyph lines), such as the examples' cursor.
 #include "backdrop.h"
 #include "pixel_font.h"
 
 #include <cstdio>
 #include <map>
+#include <string>
 
 namespace {
 
@@ -20,12 +24,30 @@ namespace {
 constexpr int kIconGlyph = 62;
 constexpr int kIconSizes[] = {16, 32, 48, 64, 128, 256};
 
+// Writes the image of one pixel-art file as a PNG; 0 on success, 1 with a message.
+int MakePicture(const std::string& art, const std::string& out)
+{
+    PixelFont picture;
+    std::string error;
+    if (!ReadPixelFont(art, picture, error)) {
+        std::fprintf(stderr, "make_assets: %s\n", error.c_str());
+        return 1;
+    }
+    if (!WritePng(out, picture.image)) {
+        std::fprintf(stderr, "make_assets: cannot write %s\n", out.c_str());
+        return 1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc == 4 && std::string(argv[1]) == "--picture") return MakePicture(argv[2], argv[3]);
     if (argc != 3 && argc != 4) {
-        std::fprintf(stderr, "usage: make_assets ASSETS_DIR OUT_DIR [ICON_DIR]\n");
+        std::fprintf(stderr, "usage: make_assets ASSETS_DIR OUT_DIR [ICON_DIR]\n"
+                             "       make_assets --picture ART_FILE OUT_PNG\n");
         return 2;
     }
     std::string assets = argv[1], out = argv[2];

@@ -1,12 +1,18 @@
 // vltx-rf: packs files into RF archives, lists them and takes members out again,
-// through the engine's own SaveToRF, ListRF and LoadFromRF.
+// through the engine's own SaveToRF, ListRF and LoadFromRF. A file of the user's is
+// never lost: what the tool writes goes to a temporary file beside its target and is
+// renamed into place only once whole, and an append that fails is cut back off.
 #include <veltrix/veltrix.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,39 +25,74 @@ const char* const kHelp =
     "  vltx-rf add [--new] ARCHIVE FILE...    store each FILE in ARCHIVE, appending\n"
     "                                         (--new: start the archive afresh)\n"
     "  vltx-rf list ARCHIVE                   print each member's size in bytes and name\n"
-    "  vltx-rf extract ARCHIVE MEMBER [OUT]   write a member's bytes to OUT (default: the\n"
-    "                                         member's file name, here; \"-\": standard output)\n"
+    "  vltx-rf extract [--force] ARCHIVE MEMBER [OUT]\n"
+    "                                         write a member's bytes to OUT (default: the\n"
+    "                                         member's file name, here; \"-\": standard output);\n"
+    "                                         an existing OUT is replaced only with --force\n"
     "  vltx-rf help                           print this text\n"
+    "Options may stand anywhere; \"--\" ends them, for file names that begin with \"-\".\n"
     "\n"
     "A member is named by the path of its file exactly as given to add: store\n"
     "gfx/a.png from the folder the program runs in and load it as \"gfx/a.png\".\n"
     "Names are compared byte for byte; when two members share a name the first is read.\n"
+    "\n"
+    "One add is all or nothing: every FILE is checked first, a new archive is built\n"
+    "beside the old one and takes its place only when complete, and an append that\n"
+    "fails is cut back off. An extracted member is written the same way, so a failed\n"
+    "extract leaves OUT as it was.\n"
     "\n"
     "Format: an RF archive is a run of entries, each \"%VLTX%\" NAME \"%VLTX%\" CONTENT,\n"
     "with no header, index or lengths: a member ends where the next entry header begins.\n"
     "Limit: content that contains a whole entry header would be read as the start of\n"
     "another entry. Such a header is \"%VLTX%\", 1 to 4095 bytes without NUL, then\n"
     "\"%VLTX%\"; the second magic may be the next entry's own, so a member that holds\n"
-    "\"%VLTX%\" followed by text up to its end is cut short once another member follows.\n"
-    "The magics around a member count too: a member whose bytes are exactly a later\n"
-    "member's name hides that member from the reader, which takes the first place its\n"
-    "header appears.\n"
-    "Images hold NUL bytes everywhere and are safe in practice.\n"
+    "\"%VLTX%\" followed by text up to its end would be cut short once another member\n"
+    "follows, and a member whose bytes are exactly a later member's name would hide\n"
+    "that member from the reader. add refuses any file with which the archive would no\n"
+    "longer give every member back byte for byte. Images hold NUL bytes everywhere and\n"
+    "are safe in practice.\n"
+    "With no lengths stored, an archive cut short inside a member's content cannot be\n"
+    "told from a whole one. One that ends inside what may be an entry header (\"%VLTX%\"\n"
+    "and part of a name) can: list and extract of its last member then fail.\n"
     "\n"
-    "Exit status: 0 done, 1 a file, archive or member is missing or cannot be written,\n"
-    "2 wrong usage.\n";
+    "Exit status: 0 done, 1 a file, archive or member is missing, unsound or cannot be\n"
+    "written, 2 wrong usage.\n";
 
 enum Exit { kDone = 0, kFailed = 1, kUsage = 2 };
 
 // The tool's own output. Standard output itself is where the engine's archive
-// functions write their log (a line per byte scanned), so it goes to /dev/null.
+// functions write their log: a line per byte the reader scans (thrown away), and
+// the reason SaveToRF gives when it refuses a file (kept in a temporary file).
 std::FILE* out = stdout;
+std::FILE* engineLog = nullptr;
 
-void SilenceEngineLog()
+// Points standard output, the engine's log, at the file and keeps the tool's own
+// output on what standard output was.
+void RedirectEngineLog(std::FILE* log)
 {
     int own = dup(STDOUT_FILENO);
     std::FILE* kept = own >= 0 ? fdopen(own, "w") : nullptr;
-    if (kept && std::freopen("/dev/null", "w", stdout)) out = kept;
+    if (!kept || !log || dup2(fileno(log), STDOUT_FILENO) < 0) return;
+    out = kept;
+    engineLog = log;
+}
+
+// The reason of the engine's last "Error storing FILE in RF ARCHIVE: WHY!" line.
+std::string StoreError(const std::string& file, const std::string& archive)
+{
+    std::string text;
+    if (engineLog) {
+        std::fflush(stdout);
+        std::rewind(engineLog);
+        char chunk[4096];
+        size_t got;
+        while ((got = std::fread(chunk, 1, sizeof chunk, engineLog)) > 0) text.append(chunk, got);
+    }
+    std::string prefix = "Error storing " + file + " in RF " + archive + ": ";
+    size_t at = text.rfind(prefix);
+    if (at == std::string::npos) return "it could not be stored";
+    size_t from = at + prefix.size();
+    return text.substr(from, text.find("!\n", from) - from);
 }
 
 int Fail(const std::string& message)
@@ -66,33 +107,60 @@ int Usage(const std::string& message)
     return kUsage;
 }
 
+// A command's arguments: the options it knows, given anywhere before "--", and the
+// operands. ok is false (and problem says why) for an option it does not know.
+struct Arguments {
+    std::set<std::string> options;
+    std::vector<std::string> operands;
+    std::string problem;
+};
+
+Arguments Parse(const std::vector<std::string>& args, const std::set<std::string>& known)
+{
+    Arguments parsed;
+    bool optionsEnded = false;
+    for (const std::string& arg : args) {
+        if (optionsEnded || arg == "-" || arg.empty() || arg[0] != '-') {
+            parsed.operands.push_back(arg);
+        } else if (arg == "--") {
+            optionsEnded = true;
+        } else if (known.count(arg)) {
+            parsed.options.insert(arg);
+        } else if (parsed.problem.empty()) {
+            parsed.problem = "unknown option: " + arg + " (\"--\" ends the options)";
+        }
+    }
+    return parsed;
+}
+
 bool SameFile(const std::string& a, const std::string& b)
 {
     std::error_code error;
     return fs::equivalent(a, b, error);
 }
 
-// Why a file cannot be stored, when the cause is one the tool can see itself.
-std::string WhyNotStored(const std::string& file, const std::string& archive)
+// Why a file cannot be stored in the archive, when the cause is one the tool can
+// see before writing anything; empty otherwise.
+std::string WhyNotStorable(const std::string& file, const std::string& archive)
 {
     std::error_code error;
     if (!fs::exists(file, error)) return file + ": no such file";
     if (!fs::is_regular_file(file, error)) return file + ": not a regular file";
     if (SameFile(file, archive)) return file + ": is the archive itself";
-    return "could not store " + file + " in " + archive +
-           ": its name holds the magic (\"%VLTX%\", or begins with \"VLTX%\" or ends with"
-           " \"%VLTX\"), it is over 2 GiB, or writing failed; the archive is as it was";
+    return "";
 }
 
-// The archive's entries; an archive that does not exist yet has none.
-bool Entries(const std::string& archive, std::vector<RFEntry>& entries)
+// Why the archive cannot be read as one, or is unsound; empty when it is sound.
+std::string WhyUnsound(const std::string& archive, std::vector<RFEntry>& entries)
 {
     std::error_code error;
-    if (!fs::exists(archive, error)) {
-        entries.clear();
-        return true;
-    }
-    return ListRF(archive, entries);
+    if (!fs::exists(archive, error)) return archive + ": no such file";
+    if (!fs::is_regular_file(archive, error)) return archive + ": not a regular file";
+    if (!ListRF(archive, entries)) return archive + ": not an RF archive, or unreadable";
+    if (RFEndsInsideHeader(archive))
+        return archive + ": ends inside what may be an entry header; it may have been cut short, and its " +
+               "last member " + entries.back().name + " cannot be told apart from one that was";
+    return "";
 }
 
 // The first entry called name, or null.
@@ -103,81 +171,160 @@ const RFEntry* Find(const std::vector<RFEntry>& entries, const std::string& name
     return nullptr;
 }
 
-int Add(std::vector<std::string> args)
+// Writes a file at target by way of a new temporary file in target's folder that
+// fill writes and that is renamed over target once complete. A symbolic link is
+// followed, and the file it names replaced. A file that was there keeps its
+// permissions; a new one gets the usual ones. On failure target is as it was and
+// the temporary file is gone.
+bool ReplaceFile(const std::string& target, const std::function<bool(const std::string&)>& fill)
 {
-    bool fresh = false;
-    std::vector<std::string> rest;
-    for (const std::string& arg : args) {
-        if (arg == "--new")
-            fresh = true;
-        else
-            rest.push_back(arg);
-    }
-    if (rest.size() < 2) return Usage("add needs an archive and at least one file");
-    const std::string& archive = rest[0];
+    std::error_code error;
+    fs::path real = fs::exists(target, error) ? fs::canonical(target, error) : fs::path(target);
+    if (error) return false;
+    fs::path folder = real.parent_path().empty() ? fs::path(".") : real.parent_path();
+    std::string temporary = (folder / ("." + real.filename().string() + ".vltx-rf-XXXXXX")).string();
+    int fd = mkstemp(&temporary[0]);
+    if (fd < 0) return false;
+    mode_t mask = umask(0);
+    umask(mask);
+    mode_t mode = 0666 & ~mask;
+    struct stat old;
+    if (stat(real.c_str(), &old) == 0) mode = old.st_mode & 07777;
+    bool ok = fchmod(fd, mode) == 0;
+    ok = close(fd) == 0 && ok;
+    ok = ok && fill(temporary) && std::rename(temporary.c_str(), real.c_str()) == 0;
+    if (!ok) fs::remove(temporary, error);
+    return ok;
+}
 
-    // An existing file that is no archive is most likely a picture named by mistake.
-    std::vector<RFEntry> entries;
-    if (!Entries(archive, entries))
-        return Fail(archive + ": exists and is not an RF archive; not touching it");
-
-    for (size_t i = 1; i < rest.size(); ++i) {
-        const std::string& file = rest[i];
-        bool create = fresh && i == 1;
-        if (!create && Find(entries, file)) {
-            std::fprintf(stderr, "vltx-rf: warning: %s already holds %s; the first one is read\n",
-                         archive.c_str(), file.c_str());
-        }
-        if (!SaveToRF(file, archive, create)) {
-            if (i > 1) std::fprintf(stderr, "vltx-rf: the files before %s were stored\n", file.c_str());
-            return Fail(WhyNotStored(file, archive));
-        }
-        if (create) entries.clear();
-        entries.push_back({file, 0});
+// Appends the files to the archive; on any failure the archive is cut back to what
+// it was (or removed if this made it).
+int AppendAll(const std::string& archive, const std::vector<std::string>& files)
+{
+    std::error_code error;
+    bool existed = fs::exists(archive, error);
+    uintmax_t before = existed ? fs::file_size(archive, error) : 0;
+    for (const std::string& file : files) {
+        if (SaveToRF(file, archive, false)) continue;
+        if (existed) fs::resize_file(archive, before, error);
+        else fs::remove(archive, error);
+        return Fail("could not store " + file + " in " + archive + ": " + StoreError(file, archive) +
+                    "; nothing was stored, the archive is as it was");
     }
     return kDone;
 }
 
-int List(const std::vector<std::string>& args)
+// Builds a new archive of the files beside the old one and puts it in its place
+// only when complete.
+int BuildAfresh(const std::string& archive, const std::vector<std::string>& files)
 {
-    if (args.size() != 1) return Usage("list needs exactly one archive");
-    std::error_code error;
-    if (!fs::exists(args[0], error)) return Fail(args[0] + ": no such file");
-    std::vector<RFEntry> entries;
-    if (!ListRF(args[0], entries)) return Fail(args[0] + ": not an RF archive, or unreadable");
-    for (const RFEntry& entry : entries) std::fprintf(out, "%12lld  %s\n", entry.size, entry.name.c_str());
-    return std::fflush(out) == 0 ? kDone : Fail("could not write the list");
+    std::string failure;
+    bool built = ReplaceFile(archive, [&](const std::string& temporary) {
+        for (const std::string& file : files) {
+            if (!SaveToRF(file, temporary, false)) {
+                failure = "could not store " + file + " in " + archive + ": " + StoreError(file, temporary);
+                return false;
+            }
+        }
+        return true;
+    });
+    if (built) return kDone;
+    if (failure.empty()) failure = "could not write a new " + archive + " beside the old one";
+    return Fail(failure + "; nothing was stored, the archive is as it was");
 }
 
-// Writes bytes to path, or to the tool's output for "-". A file that could not be
-// written whole is removed.
+int Add(const std::vector<std::string>& args)
+{
+    Arguments parsed = Parse(args, {"--new"});
+    if (!parsed.problem.empty()) return Usage(parsed.problem);
+    if (parsed.operands.size() < 2) return Usage("add needs an archive and at least one file");
+    const std::string archive = parsed.operands[0];
+    const std::vector<std::string> files(parsed.operands.begin() + 1, parsed.operands.end());
+
+    for (const std::string& file : files) {
+        std::string why = WhyNotStorable(file, archive);
+        if (!why.empty()) return Fail(why + "; nothing was stored");
+    }
+    // An existing file that is no archive is most likely a picture named by mistake;
+    // behind a cut-off header an appended entry would be lost.
+    bool fresh = parsed.options.count("--new") > 0;
+    std::vector<RFEntry> entries;
+    std::error_code error;
+    if (fs::exists(archive, error)) {
+        if (!fs::is_regular_file(archive, error) || !ListRF(archive, entries))
+            return Fail(archive + ": exists and is not an RF archive; not touching it");
+        std::string why = WhyUnsound(archive, entries);
+        if (!fresh && !why.empty()) return Fail(why + "; not appending to it");
+    }
+    if (fresh) entries.clear();
+    for (const std::string& file : files) {
+        if (Find(entries, file)) {
+            std::fprintf(stderr, "vltx-rf: warning: %s already holds %s; the first one is read\n",
+                         archive.c_str(), file.c_str());
+        }
+        entries.push_back({file, 0});
+    }
+    return fresh ? BuildAfresh(archive, files) : AppendAll(archive, files);
+}
+
+int List(const std::vector<std::string>& args)
+{
+    Arguments parsed = Parse(args, {});
+    if (!parsed.problem.empty()) return Usage(parsed.problem);
+    if (parsed.operands.size() != 1) return Usage("list needs exactly one archive");
+    std::vector<RFEntry> entries;
+    std::string why = WhyUnsound(parsed.operands[0], entries);
+    for (const RFEntry& entry : entries) std::fprintf(out, "%12lld  %s\n", entry.size, entry.name.c_str());
+    if (std::fflush(out) != 0) return Fail("could not write the list");
+    return why.empty() ? kDone : Fail(why);
+}
+
+// Writes bytes to path, or to the tool's output for "-".
 bool WriteOut(const std::string& path, const char* bytes, size_t count)
 {
     if (path == "-") return std::fwrite(bytes, 1, count, out) == count && std::fflush(out) == 0;
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return false;
-    bool ok = std::fwrite(bytes, 1, count, file) == count;
-    ok = std::fclose(file) == 0 && ok;
-    if (!ok) std::remove(path.c_str());
-    return ok;
+    return ReplaceFile(path, [&](const std::string& temporary) {
+        std::FILE* file = std::fopen(temporary.c_str(), "wb");
+        if (!file) return false;
+        bool ok = std::fwrite(bytes, 1, count, file) == count;
+        return std::fclose(file) == 0 && ok;
+    });
+}
+
+// Why the member may not be written to target: it is the archive, is no regular
+// file, or exists and may not be replaced. Empty when it may.
+std::string WhyNotWritable(const std::string& target, const std::string& archive, bool force)
+{
+    if (target == "-") return "";
+    if (SameFile(target, archive)) return target + ": is the archive itself; not overwriting it";
+    std::error_code error;
+    fs::file_status status = fs::status(target, error);
+    if (!fs::exists(status)) return "";
+    if (!fs::is_regular_file(status)) return target + ": not a regular file; not writing to it";
+    if (!force) return target + ": exists; give --force to replace it";
+    return "";
 }
 
 int Extract(const std::vector<std::string>& args)
 {
-    if (args.size() < 2 || args.size() > 3) return Usage("extract needs an archive, a member and maybe OUT");
-    const std::string& archive = args[0];
-    const std::string& member = args[1];
-    std::string target = args.size() == 3 ? args[2] : fs::path(member).filename().string();
+    Arguments parsed = Parse(args, {"--force"});
+    if (!parsed.problem.empty()) return Usage(parsed.problem);
+    const std::vector<std::string>& operands = parsed.operands;
+    if (operands.size() < 2 || operands.size() > 3) return Usage("extract needs an archive, a member and maybe OUT");
+    const std::string& archive = operands[0];
+    const std::string& member = operands[1];
+    std::string target = operands.size() == 3 ? operands[2] : fs::path(member).filename().string();
     if (target.empty() || target == "." || target == "..")
         return Usage("the member's name has no file name: give OUT");
 
-    std::error_code error;
-    if (!fs::exists(archive, error)) return Fail(archive + ": no such file");
     std::vector<RFEntry> entries;
-    if (!ListRF(archive, entries)) return Fail(archive + ": not an RF archive, or unreadable");
+    std::string unsound = WhyUnsound(archive, entries);
+    if (entries.empty() && !unsound.empty()) return Fail(unsound);
     const RFEntry* entry = Find(entries, member);
     if (!entry) return Fail(archive + " holds no member " + member);
-    if (SameFile(target, archive)) return Fail(target + ": is the archive itself; not overwriting it");
+    if (!unsound.empty() && entry == &entries.back()) return Fail(unsound + "; not extracting it");
+    std::string why = WhyNotWritable(target, archive, parsed.options.count("--force") > 0);
+    if (!why.empty()) return Fail(why);
 
     int count = 0;
     char* bytes = LoadFromRF(member, archive, count);  // null for an empty member
@@ -189,18 +336,18 @@ int Extract(const std::vector<std::string>& args)
     }
     bool ok = WriteOut(target, bytes ? bytes : "", static_cast<size_t>(count));
     delete[] bytes;
-    return ok ? kDone : Fail(target + ": could not be written");
+    return ok ? kDone : Fail(target + ": could not be written; it is as it was");
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    SilenceEngineLog();
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty()) return Usage("no command given");
     std::string command = args[0];
     args.erase(args.begin());
+    RedirectEngineLog(command == "add" ? std::tmpfile() : std::fopen("/dev/null", "w"));
     if (command == "add") return Add(args);
     if (command == "list") return List(args);
     if (command == "extract") return Extract(args);

@@ -240,9 +240,9 @@ Texture* LoadIMG(std::string file, std::string archive);
 // Drawing (draw.cpp)
 //----------------------------------------------------------------------------------
 
-// In OpenGL each Blit draws from the identity model-view matrix and leaves it there;
-// code that changes that matrix between two Blits of one frame puts it back
-// (glLoadIdentity) before the next.
+// In OpenGL every Blit starts from the identity model-view matrix (glLoadIdentity), so
+// an application may move or turn that matrix for its own drawing between any two
+// Blits: the next Blit still lands where its arguments say.
 
 // Draws the whole texture centred on (x, y), rotated by angle degrees and scaled.
 void Blit(Texture* texture, int x, int y, float angle, float scale_x, float scale_y);
@@ -267,8 +267,9 @@ void PutPixelSoftware(SDL_Surface* surface, int x, int y, unsigned int pixel);
 // holds a whole entry header reads as the start of another entry.
 
 // Stores the file as a new entry of the archive, named by the path exactly as given
-// (create: start the archive afresh). False, with the archive as it was, when the
-// file cannot be read, is the archive itself, or the archive cannot be written whole.
+// (create: start the archive afresh). False, with the archive as it was and the
+// reason in the log, when the file cannot be read, is the archive itself, the archive
+// cannot be written whole, or it would then not give every member back byte for byte.
 bool SaveToRF(std::string file, std::string archive, bool create);
 // Returns the bytes of the first member called name (new[], NUL-terminated, count set),
 // or null when the archive cannot be opened or holds no such member.
@@ -284,6 +285,10 @@ public:
 // Lists the archive's entries in order. False when the archive cannot be read or
 // does not begin with an entry header.
 bool ListRF(std::string archive, std::vector<RFEntry>& entries);
+// Whether the archive's last member ends in what may be the start of an entry header
+// ("%VLTX%" and no more than a name, to the end of the file): the archive may have
+// been cut short there, and that member cannot be told apart from a cut one.
+bool RFEndsInsideHeader(std::string archive);
 
 //----------------------------------------------------------------------------------
 // Exported globals

@@ -1,0 +1,34 @@
+// The rules of one turn of the main loop, apart from the engine: the key of the frame,
+// the bomb pass, the enemies' pass and the changes the board draw brings. The program
+// calls PlayFrame once per frame with its screens and drawing as hooks; the level
+// solver and the tests call the same function with hooks of their own.
+#ifndef KRUMMBOLT_TURN_RULES_H
+#define KRUMMBOLT_TURN_RULES_H
+
+#include <functional>
+
+// What a turn needs from the program around the rules.
+struct TurnHooks {
+    // A step ran into the Exit: the next-level screen, after which the turn goes on
+    // (on the next level, when the hook has loaded it). False ends the turn at once,
+    // as the program does when the window is closed during that screen.
+    std::function<bool()> exitReached;
+    // Draws the board; whatever it draws, it makes the draw-time changes (SettleBoard).
+    std::function<void()> draw;
+};
+
+// Acts on the key code of this frame: a step (1 up, 2 down, 3 left, 4 right), a bomb
+// (space) or the quit ("q"); every other code does nothing. False when exitReached
+// returned false.
+bool ApplyKey(int key, const TurnHooks& hooks);
+
+// One turn after the death check: the frame counter, the key, the player's figure on
+// the board, the bomb pass, the enemies' pass every third turn, the draw, and the
+// player's square back to floor. False when exitReached returned false.
+bool PlayFrame(int key, const TurnHooks& hooks);
+
+// The changes the board draw makes: a Flame goes out, a Mine that has just burst comes
+// to rest (MineRearm), a resting Mine re-arms with a fuse of 25.
+void SettleBoard();
+
+#endif
