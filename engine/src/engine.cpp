@@ -96,11 +96,9 @@ bool Engine::Init(int w, int h, int depth, unsigned int videoFlags, Renderer r)
     } else if (renderer == Renderer::OpenGL) {
         // Double buffering is asked for exactly when the application passed SDL_DOUBLEBUF.
         if (SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, flags & SDL_DOUBLEBUF) < 0)
-            LogLine("Error setting VSYNC: %s!
-", SDL_GetError());
+            LogLine("Error setting VSYNC: %s!\n", SDL_GetError());
         if (!OpenVideoMode(*this, SDL_OPENGL)) {
-            LogLine("Error creating OPENGL window: %s!
-", SDL_GetError());
+            LogLine("Error creating OPENGL window: %s!\n", SDL_GetError());
             return false;
         }
         LogLine("Creating OPENGL window OK\n");
