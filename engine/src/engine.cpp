@@ -73,6 +73,7 @@ bool Engine::Init(int w, int h, int depth, unsigned int videoFlags, Renderer r)
         quit = true;
         return false;
     }
+    CarryTimingOverSdlRestart();
     LogLine("Init SDL OK\n");
     SDL_EnableUNICODE(1);  // key events carry the typed character
 
@@ -114,6 +115,7 @@ void Engine::Quit()
     LogLine("Engine shutdown!\n\n");
     SDL_EnableUNICODE(0);
     if (initialised) {
+        NoteSdlShutdown();
         SDL_Quit();
         screen = nullptr;  // SDL freed the window surface with the window
     }

@@ -4,6 +4,8 @@
 
 #include <GL/gl.h>
 
+#include <chrono>
+
 float FPS = 0;
 int FPS_f = 0;
 Uint32 FPS_t = 0;
@@ -15,13 +17,29 @@ namespace {
 // A software frame with no limit still takes at least this long.
 const int kSoftwareFloorMs = 16;
 
-// Milliseconds since the end of the previous frame. SDL's tick count restarts with
-// every SDL_Init (a renderer change), so a count below the last frame's end starts
-// the measurement afresh instead of wrapping round to a huge value.
+// SDL's tick count and the steady clock's time when Engine::Quit last shut SDL down;
+// empty while SDL has not been shut down since it last started.
+struct SdlShutdown {
+    Uint32 ticks;
+    std::chrono::steady_clock::time_point at;
+};
+std::optional<SdlShutdown> lastShutdown;
+
+// Whether tick count a lies before b. Counts are compared by their difference modulo
+// 2^32, as SDL's own count wraps round: a count carried over a restart of SDL's
+// tick count may lie "before 0".
+bool Before(Uint32 a, Uint32 b)
+{
+    return static_cast<Sint32>(a - b) < 0;
+}
+
+// Milliseconds since the end of the previous frame. Should SDL's tick count still
+// fall below the last frame's end (SDL restarted behind the engine's back), the
+// measurement starts afresh instead of wrapping round to a huge value.
 Uint32 MillisSinceLastFrame()
 {
     Uint32 now = SDL_GetTicks();
-    if (now < delta_t) delta_t = now;
+    if (Before(now, delta_t)) delta_t = now;
     return now - delta_t;
 }
 
@@ -34,19 +52,62 @@ void SleepRestOfFrame(int period)
 void CountFrame()
 {
     Uint32 now = SDL_GetTicks();
-    if (now < FPS_t) {  // ticks restarted: begin a new measuring period
+    if (Before(now, FPS_t)) {  // ticks restarted: begin a new measuring period
         FPS_t = now;
         FPS_f = 0;
     }
     FPS_f += 1;
-    if (now >= FPS_t + 1000) {
+    if (now - FPS_t >= 1000) {
         FPS = FPS_f / ((now - FPS_t) / 1000.0f);
         FPS_f = 0;
         FPS_t = now;
     }
 }
 
+// What Ctrl makes of a typed character, as X and terminals have it.
+int WithControl(int c)
+{
+    if ((c >= '@' && c <= '~') || c == ' ') return c & 0x1f;
+    if (c == '2') return 0;
+    if (c >= '3' && c <= '7') return c - '3' + 27;
+    if (c == '8') return 127;
+    if (c == '/') return 31;
+    return c;
+}
+
+// The character a key press types, alike under either SDL 1.2. The classic library
+// gives what X gives: the control character for Ctrl with a key, DEL for Delete (with
+// or without Ctrl). sdl12-compat gives the plain character with Ctrl, and nothing for
+// Delete. Tab gives a tab under either, with Shift too.
+int TypedCharacter(const SDL_keysym& key)
+{
+    int c = key.unicode;
+    if (c == 0 && (key.sym == SDLK_DELETE || key.sym == SDLK_TAB)) c = key.sym;
+    if ((key.mod & KMOD_CTRL) && c >= ' ' && c < 127) c = WithControl(c);
+    return c;
+}
+
 }  // namespace
+
+void NoteSdlShutdown()
+{
+    lastShutdown = SdlShutdown{SDL_GetTicks(), std::chrono::steady_clock::now()};
+}
+
+void CarryTimingOverSdlRestart()
+{
+    if (!lastShutdown) return;
+    const SdlShutdown shutdown = *lastShutdown;
+    lastShutdown.reset();
+    const Uint32 now = SDL_GetTicks();
+    if (now >= shutdown.ticks) return;  // this SDL kept counting
+    using namespace std::chrono;
+    const auto pause = duration_cast<milliseconds>(steady_clock::now() - shutdown.at).count();
+    // Where the old count would stand now, less where the new one stands.
+    const Uint32 back = shutdown.ticks + static_cast<Uint32>(pause) - now;
+    delta_t -= back;
+    FPS_t -= back;
+}
 
 bool Engine::Update()
 {
@@ -98,7 +159,7 @@ int Engine::KeyPressed()
     case SDLK_RIGHT: return 4;
     case SDLK_RETURN: return 5;
     case SDLK_BACKSPACE: return 6;
-    default: return event.key.keysym.unicode;
+    default: return TypedCharacter(event.key.keysym);
     }
 }
 

@@ -112,6 +112,18 @@ private:
 };
 
 //----------------------------------------------------------------------------------
+// Frame timing across a restart of SDL (frame.cpp)
+//----------------------------------------------------------------------------------
+
+// Called by Engine::Quit just before SDL_Quit.
+void NoteSdlShutdown();
+// Called by Engine::Init just after SDL_Init. The classic SDL 1.2 keeps its tick count
+// running across SDL_Quit and SDL_Init; sdl12-compat (SDL2) starts it from 0 again.
+// After such a restart the timing globals are moved onto the new count, so the frame
+// time and the frame-rate period go on as if the count had kept running.
+void CarryTimingOverSdlRestart();
+
+//----------------------------------------------------------------------------------
 // Player comforts: the window's size and presentation (presentation.cpp), gamepads
 // (gamepad.cpp), screenshots (screenshot.cpp), and the keys that drive them
 // (comforts.cpp). Until Engine::EnableComforts each of these does exactly what the

@@ -214,8 +214,7 @@ TEST(GameScreens, ClosingTheWindowDuringAnyWaitEndsTheProgramPromptly)
         const std::string words = std::string(20, '\n') + c.words;
         EXPECT_LT(ScreenMismatch(game, {ComposeScreen(words), ComposeScreen(words, false)}, "wait", 20, 21, 8), kSameCell);
         EXPECT_EQ(game.WaitForExit(0.3), -1) << "the wait goes on until a key or a close";
-        game.PressAltF4();
-        EXPECT_EQ(game.WaitForExit(kPrompt), 0);
+        EXPECT_EQ(game.CloseWithAltF4(kPrompt), 0);
     }
 }
 

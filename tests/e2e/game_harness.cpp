@@ -1,5 +1,7 @@
 #include "game_harness.h"
 
+#include "test_support.h"
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <signal.h>
@@ -15,6 +17,8 @@
 
 namespace e2e {
 
+using testing_support::Xdotool;
+
 namespace {
 
 constexpr int kWidth = 640;
@@ -27,23 +31,6 @@ double Now()
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
-// The first line a shell command prints ("" when none).
-std::string FirstLineOf(const std::string& command)
-{
-    std::string line;
-    if (FILE* out = popen(command.c_str(), "r")) {
-        char buffer[256];
-        if (std::fgets(buffer, sizeof buffer, out)) line = buffer;
-        pclose(out);
-    }
-    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
-    return line;
-}
-
-void Run(const std::string& command)
-{
-    if (std::system(command.c_str()) != 0) std::fprintf(stderr, "command failed: %s\n", command.c_str());
-}
 
 void Copy(const std::string& name)
 {
@@ -74,15 +61,17 @@ Game::Game(const std::vector<std::string>& command)
     startedAt_ = Now();
     pid_ = fork();
     if (pid_ == 0) {
+        setpgid(0, 0);  // a launcher's children go with it when the test ends
         execvp(argv[0], argv.data());
         _exit(127);
     }
+    if (pid_ > 0) setpgid(pid_, pid_);  // whichever of the two runs first
 }
 
 Game::~Game()
 {
     if (WaitForExit(0) == -1 && pid_ > 0) {
-        kill(pid_, SIGKILL);
+        kill(-pid_, SIGKILL);
         waitpid(pid_, nullptr, 0);
     }
 }
@@ -90,29 +79,22 @@ Game::~Game()
 bool Game::WaitForWindow(double seconds)
 {
     const double deadline = Now() + seconds;
-    std::string id;
-    while (id.empty() && Now() < deadline) {
-        id = FirstLineOf(std::string("xdotool search --onlyvisible --name '^") + kCaption + "$' 2>/dev/null");
-        if (id.empty()) Pause(0.1);
-    }
-    if (id.empty()) return false;
-    window_ = std::strtoul(id.c_str(), nullptr, 10);
-    Run("xdotool mousemove --window " + id + " 320 240");
-    Pause(0.2);
-    return true;
+    while (!(window_ = testing_support::FindTopLevelWindow(kCaption, kWidth, kHeight)) && Now() < deadline) Pause(0.1);
+    return window_ && testing_support::GiveKeyboard(window_);
 }
 
 void Game::Type(const std::string& keys)
 {
-    Run("xdotool key --delay 150 " + keys);
+    Xdotool("key --delay 150 " + keys);
     Pause(0.15);
 }
 
-void Game::PressAltF4()
+int Game::CloseWithAltF4(double seconds)
 {
-    Run("xdotool keydown alt keydown F4");
-    Pause(0.3);
-    Run("xdotool keyup F4 keyup alt");
+    Xdotool("keydown Alt_L keydown F4");
+    const int exitCode = WaitForExit(seconds);
+    Xdotool("keyup F4 keyup Alt_L");
+    return exitCode;
 }
 
 void Game::Pause(double seconds)

@@ -17,24 +17,29 @@ namespace e2e {
 void StageFont();
 void StageBackground();
 
-// The krummbolt program started in the current folder; or another command (a
-// program on the PATH and its arguments), such as the installed game's launcher.
+// The krummbolt program started in the current folder, in a process group of its own;
+// or another command (a program on the PATH and its arguments), such as the installed
+// game's launcher or valgrind running the game.
 class Game {
 public:
+    // The built krummbolt.
     Game();
     explicit Game(const std::vector<std::string>& command);
-    ~Game();  // kills the program if it is still running
+    ~Game();  // kills whatever the command started if it is still running
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
 
-    // Waits (up to seconds) for the game's window and moves the pointer over it, so
-    // that typed keys reach it. False when no window appeared.
+    // Waits (up to seconds) for the game's 640 x 480 window, wherever it stands, and
+    // gives it the keyboard focus and the pointer, so that typed keys reach it. False
+    // when no window appeared.
     bool WaitForWindow(double seconds = 20);
     // Types keys, xdotool names separated by spaces ("Right space q"), one at a time
     // with a pause longer than a frame between them.
     void Type(const std::string& keys);
-    // Holds left Alt, presses F4, waits longer than a frame, and lets both go.
-    void PressAltF4();
+    // Holds left Alt and F4 until the program ends (up to seconds: the engine reads
+    // held keys once a frame, and frames may be slow), then lets both go. The exit
+    // code, or -1 when the program is still running.
+    int CloseWithAltF4(double seconds);
     // Sleeps for the given seconds.
     static void Pause(double seconds);
     // The window's 640 x 480 pixels as they are on the screen now.

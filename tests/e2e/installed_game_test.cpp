@@ -82,8 +82,7 @@ void PlayAndClose(const Installation& installed, const Fixture& expected, const 
     Game game(installed.command);
     ASSERT_TRUE(game.WaitForWindow());
     EXPECT_LT(ScreenMismatch(game, LevelStart(expected), name), kSameCell);
-    game.PressAltF4();
-    EXPECT_EQ(game.WaitForExit(kPrompt), 0);
+    EXPECT_EQ(game.CloseWithAltF4(kPrompt), 0);
     EXPECT_NE(Contents(installed.playDir / "Log.txt").find("Engine shutdown!"), std::string::npos)
         << "the log is written in the play folder";
 }

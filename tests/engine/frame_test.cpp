@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 using namespace testing_support;
 
 namespace {
@@ -145,6 +147,30 @@ TEST_F(Frame, FrameAfterTicksRestartNeitherSleepsLongNorJumps)
     engine.Update();
     EXPECT_NEAR(delta, 0.040, 0.030);
     EXPECT_EQ(FPS_f, 2) << "a new measuring period began";
+}
+
+TEST_F(Frame, TimingRunsOnAcrossAnSdlRestart)
+{
+    // A second Init shuts SDL down and starts it again, as a renderer change does. One
+    // SDL 1.2 keeps its tick count running there, the other starts it from 0 again: the
+    // frame time and the frame-rate period must not tell them apart.
+    using Clock = std::chrono::steady_clock;
+    auto seconds = [](Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); };
+    engine.SetFPSLimit(25);
+    const Clock::time_point start = Clock::now();
+    while (FPS == 0 && seconds(start) < 3) engine.Update();
+    ASSERT_GT(FPS, 0) << "a first measuring period closed";
+    const Clock::time_point periodBegan = Clock::now();
+    for (int i = 0; i < 10; ++i) engine.Update();
+    const Clock::time_point lastFrame = Clock::now();
+
+    ASSERT_TRUE(engine.Init(64, 64, 32, 0, Renderer::Software));
+    SDL_Delay(200);
+    engine.Update();
+    EXPECT_NEAR(delta, seconds(lastFrame), 0.03) << "the frame time spans the restart";
+    EXPECT_LE(delta_t, SDL_GetTicks());
+    EXPECT_NEAR((SDL_GetTicks() - FPS_t) / 1000.0, seconds(periodBegan), 0.03)
+        << "the measuring period goes on from where it began";
 }
 
 TEST_F(Frame, FpsIsMeasuredOverWholeSeconds)

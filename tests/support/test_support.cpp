@@ -14,10 +14,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <ostream>
 #include <sstream>
+#include <thread>
 
 namespace testing_support {
 
@@ -320,6 +322,97 @@ bool SomeFrameShowsPicture(Engine& engine, const std::function<void()>& draw, co
     WritePng("shown.png", shown);
     WritePng("expected.png", picture);
     return false;
+}
+
+namespace {
+
+// A connection of its own to the X display, closed when it goes.
+class XConnection {
+public:
+    XConnection() : display_(XOpenDisplay(nullptr)) {}
+    ~XConnection()
+    {
+        if (display_) XCloseDisplay(display_);
+    }
+    XConnection(const XConnection&) = delete;
+    XConnection& operator=(const XConnection&) = delete;
+    Display* get() const { return display_; }
+
+private:
+    Display* display_;
+};
+
+bool Viewable(Display* display, Window window)
+{
+    XWindowAttributes attributes;
+    return XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable;
+}
+
+std::string NameOf(Display* display, Window window)
+{
+    char* name = nullptr;
+    std::string text;
+    if (XFetchName(display, window, &name) && name) text = name;
+    if (name) XFree(name);
+    return text;
+}
+
+}  // namespace
+
+unsigned long TopLevelOf(unsigned long window)
+{
+    XConnection x;
+    if (!x.get() || !window) return 0;
+    Window current = window;
+    for (;;) {
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(x.get(), current, &root, &parent, &children, &count)) return 0;
+        if (children) XFree(children);
+        if (parent == root || parent == 0) return current;
+        current = parent;
+    }
+}
+
+unsigned long FindTopLevelWindow(const std::string& caption, int width, int height)
+{
+    XConnection x;
+    if (!x.get()) return 0;
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(x.get(), DefaultRootWindow(x.get()), &root, &parent, &children, &count)) return 0;
+    Window found = 0;
+    for (unsigned i = 0; i < count && !found; ++i) {
+        XWindowAttributes a;
+        if (XGetWindowAttributes(x.get(), children[i], &a) && a.map_state == IsViewable && a.width == width &&
+            a.height == height && NameOf(x.get(), children[i]) == caption)
+            found = children[i];
+    }
+    if (children) XFree(children);
+    return found;
+}
+
+bool GiveKeyboard(unsigned long topLevel)
+{
+    XConnection x;
+    if (!x.get()) return false;
+    for (int tries = 0; !Viewable(x.get(), topLevel); ++tries) {
+        if (tries == 100) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    // Key events do not travel above the focus window, so the focus goes to the
+    // top-level window, which both libraries ask for keys on.
+    XSetInputFocus(x.get(), topLevel, RevertToPointerRoot, CurrentTime);
+    XWindowAttributes a;
+    XGetWindowAttributes(x.get(), topLevel, &a);
+    XWarpPointer(x.get(), None, topLevel, 0, 0, 0, 0, a.width / 2, a.height / 2);
+    XSync(x.get(), False);
+    return true;
+}
+
+bool Xdotool(const std::string& args)
+{
+    return std::system(("xdotool " + args + " >/dev/null 2>&1").c_str()) == 0;
 }
 
 }  // namespace testing_support

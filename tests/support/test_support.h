@@ -104,9 +104,31 @@ testing::AssertionResult ShowsBox(int left, int top, int right, int bottom, Rgb 
 // last Engine::Update presented, or one cleared for the next frame: SDL and Mesa hand
 // the server a shared buffer that Update may clear before the server copies it, so
 // look for a colour over several frames. Needs UseX11Video. Windows of tests that
-// run at the same time share the X screen and cover each other at its top-left
-// corner: open a small window elsewhere (SDL_VIDEO_WINDOW_POS).
+// run at the same time share the X screen and cover each other (at its top-left
+// corner under the classic SDL 1.2, in its middle under sdl12-compat): open a small
+// window elsewhere (SDL_VIDEO_WINDOW_POS, which both honour).
 Rgb WindowPixel(int x, int y);
+// Windows on the X display, for tests that type at a program through XTEST (xdotool)
+// or read its window back. The two SDL 1.2 libraries differ here: the classic one
+// opens its window at the top-left corner and leaves the keyboard focus alone;
+// sdl12-compat (over SDL2) centres it and takes the focus itself, and when its window
+// closes the server may be left with no focus at all, so keys typed afterwards go
+// nowhere. Tests therefore find a window by its caption and size, wherever it stands,
+// and give it the keyboard themselves.
+//
+// The top-level window (a child of the root) that holds window: itself, or the
+// frame SDL put round it. 0 when there is no display or no such window.
+unsigned long TopLevelOf(unsigned long window);
+// The viewable top-level window named caption whose size is width x height; 0 when
+// none is shown.
+unsigned long FindTopLevelWindow(const std::string& caption, int width, int height);
+// Waits (up to a few seconds) until the top-level window is viewable, then gives it
+// the keyboard focus (back to the pointer's window once it closes) and puts the
+// pointer in its middle. False when it never became viewable.
+bool GiveKeyboard(unsigned long topLevel);
+// Runs xdotool with args (its output discarded); false when it fails.
+bool Xdotool(const std::string& args);
+
 // The whole of the engine's window as the X server shows it (empty when it cannot be
 // read), with the same caveat as WindowPixel.
 RgbaImage WindowImage();
