@@ -207,7 +207,7 @@ TEST(KrummboltLevels, ANamedPipeIsReportedAsNoLevelFile)
     WriteLevel("lvl3.txt", WalledLevel('6'));
     const char* report = "lvl2.txt: not a regular file; the game reads it as a missing level\n";
     CheckerRun run = RunChecker("");
-    EXPECT_EQ(run.output, std::string("lvl1.txt: the exit can be reached, OK\n") + report);
+    EXPECT_EQ(run.output, std::string("lvl1.txt: winnable in 40 frames, losing 0 lives\n") + report);
     EXPECT_EQ(run.exitCode, 1);
     run = RunChecker("lvl2.txt");
     EXPECT_EQ(run.output, report);
