@@ -57,6 +57,41 @@ bool InsideWindow(int x, int y, bool edgeIncluded)
 
 const GLfloat kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
+// Binds the texture for drawing unless it is bound already.
+void BindForDrawing(Texture* texture)
+{
+    if (texture != last_used_texture) {
+        glBindTexture(GL_TEXTURE_2D, texture->gl_texture);
+        last_used_texture = texture;
+    }
+}
+
+// Sends the four corners of a quad the size of source centred on (cx, cy), with the
+// texture coordinates of source; between glBegin(GL_QUADS) and glEnd.
+void SendQuad(const Texture* texture, float cx, float cy, const SourceRect& source)
+{
+    float hw = static_cast<float>(source.w / 2);  // integer halves, as the software path
+    float hh = static_cast<float>(source.h / 2);
+    float s0 = static_cast<float>(source.x) / texture->width;
+    float t0 = static_cast<float>(source.y) / texture->height;
+    float s1 = static_cast<float>(source.x + source.w) / texture->width;
+    float t1 = static_cast<float>(source.y + source.h) / texture->height;
+    glTexCoord2f(s0, t0);
+    glVertex2f(cx - hw, cy - hh);
+    glTexCoord2f(s1, t0);
+    glVertex2f(cx + hw, cy - hh);
+    glTexCoord2f(s1, t1);
+    glVertex2f(cx + hw, cy + hh);
+    glTexCoord2f(s0, t1);
+    glVertex2f(cx - hw, cy + hh);
+}
+
+// Whether a draw is plain: neither turned nor scaled.
+bool Plain(float angle, float scale_x, float scale_y)
+{
+    return angle == 0 && scale_x == 1 && scale_y == 1;
+}
+
 // One textured quad the size of source, centred on (x, y), starting from the identity
 // model-view matrix: a turned or scaled quad is centred on the origin, then scaled,
 // turned and moved by the matrix; a plain one keeps the identity and has its corners
@@ -72,7 +107,7 @@ void DrawQuad(Texture* texture, int x, int y, const SourceRect& source, float an
               float scale_x, float scale_y, bool& identityLoaded)
 {
     float cx = 0, cy = 0;
-    if (angle == 0 && scale_x == 1 && scale_y == 1) {
+    if (Plain(angle, scale_x, scale_y)) {
         if (!identityLoaded) glLoadMatrixf(kIdentity);
         identityLoaded = true;
         cx = static_cast<float>(x);
@@ -84,25 +119,9 @@ void DrawQuad(Texture* texture, int x, int y, const SourceRect& source, float an
         glScalef(scale_x, scale_y, 1);
         identityLoaded = false;
     }
-    if (texture != last_used_texture) {
-        glBindTexture(GL_TEXTURE_2D, texture->gl_texture);
-        last_used_texture = texture;
-    }
-    float hw = static_cast<float>(source.w / 2);  // integer halves, as the software path
-    float hh = static_cast<float>(source.h / 2);
-    float s0 = static_cast<float>(source.x) / texture->width;
-    float t0 = static_cast<float>(source.y) / texture->height;
-    float s1 = static_cast<float>(source.x + source.w) / texture->width;
-    float t1 = static_cast<float>(source.y + source.h) / texture->height;
+    BindForDrawing(texture);
     glBegin(GL_QUADS);
-    glTexCoord2f(s0, t0);
-    glVertex2f(cx - hw, cy - hh);
-    glTexCoord2f(s1, t0);
-    glVertex2f(cx + hw, cy - hh);
-    glTexCoord2f(s1, t1);
-    glVertex2f(cx + hw, cy + hh);
-    glTexCoord2f(s0, t1);
-    glVertex2f(cx - hw, cy + hh);
+    SendQuad(texture, cx, cy, source);
     glEnd();
 }
 
@@ -204,7 +223,28 @@ void Blit(Texture* texture, int x, int y, int src_x, int src_y, int src_w, int s
 void GlyphRun::Draw(Texture* font, int x, int y, int src_x, int src_y, int src_w, int src_h, float angle,
                     float scale_x, float scale_y)
 {
-    BlitCentred(font, x, y, {src_x, src_y, src_w, src_h}, false, angle, scale_x, scale_y, identityLoaded_);
+    SourceRect source{src_x, src_y, src_w, src_h};
+    bool batched = font && engineP && engineP->renderer == Renderer::OpenGL && Plain(angle, scale_x, scale_y);
+    if (!batched) {
+        End();
+        BlitCentred(font, x, y, source, false, angle, scale_x, scale_y, identityLoaded_);
+        return;
+    }
+    if (!InsideWindow(x, y, false)) return;
+    if (!quadsOpen_) {
+        if (!identityLoaded_) glLoadMatrixf(kIdentity);
+        identityLoaded_ = true;
+        BindForDrawing(font);
+        glBegin(GL_QUADS);
+        quadsOpen_ = true;
+    }
+    SendQuad(font, static_cast<float>(x), static_cast<float>(y), source);
+}
+
+void GlyphRun::End()
+{
+    if (quadsOpen_) glEnd();
+    quadsOpen_ = false;
 }
 
 void BlitSoftware(SDL_Surface* surface, int x, int y, int src_x, int src_y, int src_w, int src_h,

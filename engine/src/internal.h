@@ -98,17 +98,23 @@ extern const bool kFrameShownWhileWaiting;
 //----------------------------------------------------------------------------------
 
 // The glyphs of one drawing of the text buffer, which the engine alone draws: nothing
-// can move the model-view matrix between them, so in OpenGL a run of plain glyphs
-// loads the identity once and reaches the GL driver as one batch. Make one per
-// drawing: it must not outlive a call back into the application.
+// can move the model-view matrix or bind another texture between them, so in OpenGL a
+// run of plain glyphs loads the identity once and sends all its quads between one
+// glBegin and glEnd: one batch for the driver (a browser's GL emulation would make a
+// draw call of every glBegin). Make one per drawing and End it before any other GL
+// call: it must not outlive a call back into the application.
 class GlyphRun {
 public:
     // Draws one font cell exactly as the rectangle Blit with the same arguments.
     void Draw(Texture* font, int x, int y, int src_x, int src_y, int src_w, int src_h, float angle,
               float scale_x, float scale_y);
+    // Ends the open batch of quads, if any.
+    void End();
+    ~GlyphRun() { End(); }
 
 private:
     bool identityLoaded_ = false;  // this run's last draw left the identity matrix loaded
+    bool quadsOpen_ = false;       // inside glBegin(GL_QUADS), the font bound
 };
 
 //----------------------------------------------------------------------------------

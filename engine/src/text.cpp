@@ -210,5 +210,6 @@ void Engine::ShowText(std::string s, int x, int y, float angle, float scale_x, f
         cx = static_cast<int>(cx + glyphWidth * scale_x);
     }
 
+    run.End();
     if (gl) glColor3ub(255, 255, 255);  // later images are drawn untinted
 }
