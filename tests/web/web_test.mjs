@@ -176,6 +176,7 @@ describe("the browser build", () => {
     await press(page, "ArrowRight", beside - start.x);
     assert.ok((await waitForScreen(page, board(beside, start.y))).matched);
     await page.evaluate((x, y) => window.watchCell(x, y), crate.x, crate.y);
+    await page.waitForFunction(() => window.cellReadings() >= 2);  // the square before the bomb
     await press(page, " ");
     await press(page, "ArrowLeft", 3);  // out of the flames' reach of 2 squares
     // The crate is gone (now and then it leaves a pick-up); one point.
@@ -212,7 +213,8 @@ describe("the browser build", () => {
 // Records, for every timer callback of the page (the game's frames: each frame ends in
 // a sleep that hands the page back to the browser until a timer wakes it), when it
 // began and how long the main thread was busy in it. window.watchCell(x, y) starts
-// reading a pixel of that board square from the canvas after every frame, and
+// reading a pixel of that board square from the canvas after every frame (counted by
+// window.cellReadings()), and
 // window.framesUntilCellChanged() counts the frames from the next space bar press to
 // the first frame in which the pixel differs from what it was at the press.
 function recordFrames() {
@@ -238,6 +240,7 @@ function recordFrames() {
   window.addEventListener("keydown", (event) => {
     if (event.key === " " && watched && watched.pressedAt === undefined) watched.pressedAt = watched.seen.length;
   }, true);
+  window.cellReadings = () => watched.seen.length;
   window.framesUntilCellChanged = () => {
     const before = watched.seen[watched.pressedAt - 1];
     const changed = watched.seen.findIndex((pixel, i) => i >= watched.pressedAt && pixel !== before);
