@@ -123,13 +123,13 @@ bool Engine::Update()
         if (fpsLimit == 0) SleepRestOfFrame(kSoftwareFloorMs);
     } else if (renderer == Renderer::OpenGL) {
         PresentFrame(*this);  // the buffer swap, magnified first when the window is larger
-        if (!kFrameShownWhileWaiting) glClear(GL_COLOR_BUFFER_BIT);
+        if (!kFrameShownWhileWaiting) ClearOpenGLFrame(*this);
     }
 
     // Without a limit the period is 0, which never sleeps; a browser still gets the
     // page back for a moment, and shows the frame then.
     SleepRestOfFrame(fpsLimit > 0 ? 1000 / fpsLimit : 0);
-    if (kFrameShownWhileWaiting && renderer == Renderer::OpenGL) glClear(GL_COLOR_BUFFER_BIT);
+    if (kFrameShownWhileWaiting && renderer == Renderer::OpenGL) ClearOpenGLFrame(*this);
 
     Uint32 elapsed = MillisSinceLastFrame();
     delta = elapsed / 1000.0f;

@@ -35,7 +35,6 @@ bool AdoptPixels(Texture* texture, unsigned char* pixels, int width, int height,
     // The new texture is left bound, so the one Blit bound last is bound no more.
     last_used_texture = nullptr;
     if (name == 0) return false;
-    SharpenNewGlTexture();
     texture->gl_texture = name;
     texture->width = width;
     texture->height = height;

@@ -89,6 +89,11 @@ Uint8* KeyStates();
 // Sleeps milliseconds (none for 0 or less). In a browser every call hands the page back
 // to it for a moment, which is when it shows the frame.
 void WaitMillis(int milliseconds);
+// Whether the OpenGL window can be shown without a buffer swap, its back buffer kept as
+// it is (GLX_MESA_copy_sub_buffer); ShowGlWindowKeepingBackBuffer does so, false when
+// it cannot.
+bool CanShowGlWindowKeepingBackBuffer();
+bool ShowGlWindowKeepingBackBuffer(int width, int height);
 // True where the OpenGL frame is shown while the program waits rather than at the buffer
 // swap (a browser): the screen is then cleared after the frame's wait, not before it.
 extern const bool kFrameShownWhileWaiting;
@@ -144,9 +149,8 @@ SDL_Surface* OpenVideoMode(Engine& engine, Uint32 rendererFlags);
 // Shows the finished frame (SDL_Flip or the buffer swap), magnifying it first when
 // the window is larger than the application, and saves a screenshot if one was asked.
 void PresentFrame(Engine& engine);
-// Sets nearest filtering on the GL texture just made and bound, while the window is
-// magnified: its pixels then stay sharp squares.
-void SharpenNewGlTexture();
+// Clears the OpenGL frame for the next one: the window's part the application draws in.
+void ClearOpenGLFrame(const Engine& engine);
 // Maps a window position to the application's own size.
 void MapToApplication(int& x, int& y);
 // Acts on the event the frame took: comfort keys become no event, gamepad events a

@@ -1,12 +1,14 @@
 // The engine's platform functions on the desktop: SOIL decodes images and makes
 // OpenGL textures, SDL_gfx scales and turns software pictures, SDL 1.2 delivers
-// events and sleeps.
+// events and sleeps, GLX shows an OpenGL window without a buffer swap.
 #include "internal.h"
 
+#include <GL/glx.h>
 #include <SDL_rotozoom.h>
 #include <SOIL/SOIL.h>
 
 #include <cmath>
+#include <string>
 
 const bool kFrameShownWhileWaiting = false;
 
@@ -85,4 +87,36 @@ Uint8* KeyStates()
 void WaitMillis(int milliseconds)
 {
     if (milliseconds > 0) SDL_Delay(milliseconds);
+}
+
+namespace {
+
+using CopySubBuffer = void (*)(Display*, GLXDrawable, int, int, int, int);
+
+// glXCopySubBufferMESA of the current context's display, or null where it has none
+// (or the window is not drawn through GLX).
+CopySubBuffer CopySubBufferOfCurrentContext()
+{
+    Display* display = glXGetCurrentDisplay();
+    if (!display || !glXGetCurrentDrawable()) return nullptr;
+    const char* extensions = glXQueryExtensionsString(display, DefaultScreen(display));
+    std::string list = std::string(" ") + (extensions ? extensions : "") + " ";
+    if (list.find(" GLX_MESA_copy_sub_buffer ") == std::string::npos) return nullptr;
+    return reinterpret_cast<CopySubBuffer>(
+        glXGetProcAddressARB(reinterpret_cast<const GLubyte*>("glXCopySubBufferMESA")));
+}
+
+}  // namespace
+
+bool CanShowGlWindowKeepingBackBuffer()
+{
+    return CopySubBufferOfCurrentContext() != nullptr;
+}
+
+bool ShowGlWindowKeepingBackBuffer(int width, int height)
+{
+    CopySubBuffer copy = CopySubBufferOfCurrentContext();
+    if (!copy) return false;
+    copy(glXGetCurrentDisplay(), glXGetCurrentDrawable(), 0, 0, width, height);
+    return true;
 }

@@ -102,6 +102,17 @@ void WaitMillis(int milliseconds)
     emscripten_sleep(milliseconds > 0 ? milliseconds : 0);
 }
 
+// A canvas is shown whole after every frame.
+bool CanShowGlWindowKeepingBackBuffer()
+{
+    return false;
+}
+
+bool ShowGlWindowKeepingBackBuffer(int, int)
+{
+    return false;
+}
+
 // A page has no folder of the player's to save a screenshot in (its files live in the
 // page's memory), and the browser takes its own: F12 asks for nothing here.
 void AskForScreenshot() {}

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <ostream>
 
 using namespace testing_support;
 
@@ -54,25 +55,72 @@ bool SameImage(const RgbaImage& a, const RgbaImage& b)
     return a.width == b.width && a.height == b.height && a.pixels == b.pixels;
 }
 
+// The application's picture with the pattern moved by (dx, dy) from the middle.
+RgbaImage ApplicationPictureMovedBy(int dx, int dy)
+{
+    const RgbaImage pattern = Pattern();
+    RgbaImage window = Magnified(pattern, 1, kWidth, kHeight);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) window.Set(x, y, 0, 0, 0);
+    int left = (kWidth - pattern.width) / 2 + dx, top = (kHeight - pattern.height) / 2 + dy;
+    for (int y = 0; y < pattern.height; ++y)
+        for (int x = 0; x < pattern.width; ++x) {
+            const std::uint8_t* p = pattern.At(x, y);
+            window.Set(left + x, top + y, p[0], p[1], p[2]);
+        }
+    return window;
+}
+
+// The windows a larger window is shown differently for: software; OpenGL with a single
+// buffer (a swap after each frame) and double-buffered (drawn again only where the frame
+// changed, the window copied without a swap); and OpenGL without framebuffer objects
+// (the frame drawn in the window's corner), which Mesa can leave out on request.
+struct WindowKind {
+    const char* name;
+    Renderer renderer;
+    unsigned videoFlags;
+    const char* mesaExtensionOverride;
+};
+const WindowKind kWindowKinds[] = {
+    {"Software", Renderer::Software, 0, nullptr},
+    {"OpenGL", Renderer::OpenGL, 0, nullptr},
+    {"OpenGLDoubleBuffered", Renderer::OpenGL, SDL_DOUBLEBUF, nullptr},
+    {"OpenGLWithoutFramebufferObjects", Renderer::OpenGL, SDL_DOUBLEBUF, "-GL_EXT_framebuffer_object"},
+};
+
+std::string WindowKindName(const testing::TestParamInfo<WindowKind>& info)
+{
+    return info.param.name;
+}
+
+void PrintTo(const WindowKind& kind, std::ostream* out)
+{
+    *out << kind.name;
+}
+
 // An engine with the comforts on, drawing the pattern in the middle of its window, on
 // a private X server.
-class ComfortsInEachRenderer : public testing::TestWithParam<Renderer> {
+class ComfortsInEachRenderer : public testing::TestWithParam<WindowKind> {
 protected:
     void SetUp() override
     {
         UsePrivateDisplay(kScreenWidth, kScreenHeight);
         ASSERT_TRUE(WritePng("pattern.png", Pattern()));
+        if (GetParam().mesaExtensionOverride) setenv("MESA_EXTENSION_OVERRIDE", GetParam().mesaExtensionOverride, 1);
         engine.EnableComforts({});
-        OpenWindow(engine, GetParam());
+        OpenWindow(engine, GetParam().renderer, GetParam().videoFlags);
         KeepLibrariesLoaded();
         pattern.reset(LoadIMG("pattern.png", ""));
         ASSERT_TRUE(pattern->IsOk());
     }
 
-    bool Shows(const RgbaImage& picture)
+    void TearDown() override { unsetenv("MESA_EXTENSION_OVERRIDE"); }
+
+    // Whether some frame with the pattern moved by (dx, dy) shows picture.
+    bool Shows(const RgbaImage& picture, int dx = 0, int dy = 0)
     {
-        return SomeFrameShowsPicture(engine, [this] { Blit(pattern.get(), kWidth / 2, kHeight / 2, 0, 1, 1); },
-                                     picture);
+        return SomeFrameShowsPicture(
+            engine, [this, dx, dy] { Blit(pattern.get(), kWidth / 2 + dx, kHeight / 2 + dy, 0, 1, 1); }, picture);
     }
 
     void DrawFrame()
@@ -100,8 +148,7 @@ protected:
     std::unique_ptr<Texture> pattern;
 };
 
-INSTANTIATE_TEST_SUITE_P(Renderers, ComfortsInEachRenderer, testing::Values(Renderer::Software, Renderer::OpenGL),
-                         RendererName);
+INSTANTIATE_TEST_SUITE_P(Windows, ComfortsInEachRenderer, testing::ValuesIn(kWindowKinds), WindowKindName);
 
 TEST_P(ComfortsInEachRenderer, AltEnterTogglesFullscreenWithThePictureMagnifiedAndCentred)
 {
@@ -130,6 +177,26 @@ TEST_P(ComfortsInEachRenderer, AltPlusAndMinusStepTheWindowBetweenOneAndThreeTim
         EXPECT_TRUE(Shows(Magnified(picture, step.scale, kWidth * step.scale, kHeight * step.scale)))
             << "key " << step.key << ", expected " << step.scale << "x";
     }
+}
+
+// Only what changed is magnified again each frame: a moving picture must leave no
+// trace, and its first frame in a new window must be whole.
+TEST_P(ComfortsInEachRenderer, AMovingPictureLeavesNoTrace)
+{
+    const struct {
+        int dx, dy;
+    } moves[] = {{0, 0}, {-200, -150}, {37, 11}, {0, 0}};
+    Press(SDLK_EQUALS, kAlt);
+    for (const auto& move : moves)
+        EXPECT_TRUE(Shows(Magnified(ApplicationPictureMovedBy(move.dx, move.dy), 2, 2 * kWidth, 2 * kHeight),
+                          move.dx, move.dy))
+            << "2x, moved by " << move.dx << ", " << move.dy;
+    Press(SDLK_MINUS, kAlt);
+    Press(SDLK_RETURN, kAlt);
+    for (const auto& move : moves)
+        EXPECT_TRUE(Shows(Magnified(ApplicationPictureMovedBy(move.dx, move.dy), 3, kScreenWidth, kScreenHeight),
+                          move.dx, move.dy))
+            << "fullscreen, moved by " << move.dx << ", " << move.dy;
 }
 
 TEST_P(ComfortsInEachRenderer, MousePositionsAreMappedBackFromTheLargerWindow)

@@ -100,7 +100,7 @@ void KeepLibrariesLoaded()
     for (const std::string& name : names) dlopen(name.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
 }
 
-void OpenWindow(Engine& engine, Renderer renderer)
+void OpenWindow(Engine& engine, Renderer renderer, unsigned videoFlags)
 {
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     bool onX = driver && std::string(driver) == "x11";
@@ -108,7 +108,7 @@ void OpenWindow(Engine& engine, Renderer renderer)
         UseX11Video();
     else if (!onX)
         UseDummyVideo();
-    ASSERT_TRUE(engine.Init(640, 480, 32, 0, renderer));
+    ASSERT_TRUE(engine.Init(640, 480, 32, videoFlags, renderer));
     ASSERT_TRUE(engine.VideoMode(640, 480));
 }
 

@@ -34,8 +34,8 @@ void KeepLibrariesLoaded();
 
 // Opens a 640 x 480 window in the renderer, in video mode with pixel coordinates: on
 // X for OpenGL, and for software on the dummy driver unless the test chose X already
-// (as tests that switch renderer do).
-void OpenWindow(Engine& engine, Renderer renderer);
+// (as tests that switch renderer do). videoFlags go to Engine::Init.
+void OpenWindow(Engine& engine, Renderer renderer, unsigned videoFlags = 0);
 // Names a renderer in the names of parameterised tests: "Software" or "OpenGL".
 std::string RendererName(const testing::TestParamInfo<Renderer>& info);
 
