@@ -2,10 +2,10 @@
 // own size; when the player makes the window larger (1x to 3x, or fullscreen at the
 // desktop's size) its picture is magnified by a whole factor with sharp pixels,
 // centred, with black bars, and mouse positions are mapped back. Either renderer
-// draws the frame at 1x, so that a larger window costs little more than the copy:
-// software draws into a picture of the application's size whose changed rows are
-// copied over, each pixel a square; OpenGL draws into the window's bottom-left corner,
-// which is copied into a texture and drawn magnified with nearest filtering.
+// draws the frame at 1x and magnifies only what changed since the last frame where it
+// can, so that a larger window costs little more than the 1x one: software draws into
+// a picture of the application's size whose changed rows are copied over, each pixel a
+// square; OpenGL draws into a texture that is drawn magnified with nearest filtering.
 #include "internal.h"
 
 #include <GL/gl.h>
