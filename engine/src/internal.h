@@ -89,9 +89,10 @@ Uint8* KeyStates();
 // Sleeps milliseconds (none for 0 or less). In a browser every call hands the page back
 // to it for a moment, which is when it shows the frame.
 void WaitMillis(int milliseconds);
-// Whether the OpenGL window can be shown without a buffer swap, its back buffer kept as
-// it is (GLX_MESA_copy_sub_buffer); ShowGlWindowKeepingBackBuffer does so, false when
-// it cannot.
+// Whether the OpenGL window is better shown without a buffer swap, its back buffer kept
+// as it is (GLX_MESA_copy_sub_buffer, where OpenGL draws on the CPU and only changed
+// parts need drawing again). ShowGlWindowKeepingBackBuffer does so for a window that
+// CanShowGlWindowKeepingBackBuffer said yes for; false when it cannot.
 bool CanShowGlWindowKeepingBackBuffer();
 bool ShowGlWindowKeepingBackBuffer(int width, int height);
 // True where the OpenGL frame is shown while the program waits rather than at the buffer

@@ -92,31 +92,47 @@ void WaitMillis(int milliseconds)
 namespace {
 
 using CopySubBuffer = void (*)(Display*, GLXDrawable, int, int, int, int);
+using QueryRendererInteger = Bool (*)(int, unsigned int*);
 
-// glXCopySubBufferMESA of the current context's display, or null where it has none
-// (or the window is not drawn through GLX).
-CopySubBuffer CopySubBufferOfCurrentContext()
+bool HasGlxExtension(Display* display, const char* name)
 {
-    Display* display = glXGetCurrentDisplay();
-    if (!display || !glXGetCurrentDrawable()) return nullptr;
     const char* extensions = glXQueryExtensionsString(display, DefaultScreen(display));
     std::string list = std::string(" ") + (extensions ? extensions : "") + " ";
-    if (list.find(" GLX_MESA_copy_sub_buffer ") == std::string::npos) return nullptr;
-    return reinterpret_cast<CopySubBuffer>(
-        glXGetProcAddressARB(reinterpret_cast<const GLubyte*>("glXCopySubBufferMESA")));
+    return list.find(std::string(" ") + name + " ") != std::string::npos;
+}
+
+template <typename Function>
+Function GlxFunction(const char* name)
+{
+    return reinterpret_cast<Function>(glXGetProcAddressARB(reinterpret_cast<const GLubyte*>(name)));
+}
+
+// Whether the current context draws on the CPU, as Mesa's llvmpipe does: there every
+// pixel drawn is the program's own time. Unknown counts as a graphics card.
+bool RendererDrawsOnTheCpu(Display* display)
+{
+    if (!HasGlxExtension(display, "GLX_MESA_query_renderer")) return false;
+    auto query = GlxFunction<QueryRendererInteger>("glXQueryCurrentRendererIntegerMESA");
+    unsigned int accelerated = 1;
+    return query && query(GLX_RENDERER_ACCELERATED_MESA, &accelerated) && !accelerated;
 }
 
 }  // namespace
 
+// On a graphics card the buffer swap is kept: it costs next to nothing there, and waits
+// for the screen's refresh where the copy would not.
 bool CanShowGlWindowKeepingBackBuffer()
 {
-    return CopySubBufferOfCurrentContext() != nullptr;
+    Display* display = glXGetCurrentDisplay();
+    return display && glXGetCurrentDrawable() && HasGlxExtension(display, "GLX_MESA_copy_sub_buffer") &&
+           RendererDrawsOnTheCpu(display);
 }
 
 bool ShowGlWindowKeepingBackBuffer(int width, int height)
 {
-    CopySubBuffer copy = CopySubBufferOfCurrentContext();
-    if (!copy) return false;
-    copy(glXGetCurrentDisplay(), glXGetCurrentDrawable(), 0, 0, width, height);
+    static const auto copy = GlxFunction<CopySubBuffer>("glXCopySubBufferMESA");
+    Display* display = glXGetCurrentDisplay();
+    if (!copy || !display) return false;
+    copy(display, glXGetCurrentDrawable(), 0, 0, width, height);
     return true;
 }
