@@ -207,9 +207,9 @@ void ShowMagnifiedSoftware(const Engine& engine)
 //----------------------------------------------------------------------------------
 // OpenGL. The application draws its frame at 1x into a texture through a framebuffer
 // object (or, without those, into the window's bottom-left corner, copied into the
-// texture afterwards), which is then drawn magnified with nearest filtering. Where the
-// window can be shown without a buffer swap, keeping its back buffer (GLX's
-// copy_sub_buffer), only the parts of the frame that changed are drawn again.
+// texture afterwards), which is then drawn magnified with nearest filtering. Where
+// OpenGL draws on the CPU and the window can be shown without a buffer swap, keeping
+// its back buffer (GLX's copy_sub_buffer), only the parts that changed are drawn again.
 //----------------------------------------------------------------------------------
 
 struct FramebufferCalls {
@@ -335,7 +335,7 @@ void StartGlWindow(const Engine& engine)
     DrawAtOneTimes(engine);
 }
 
-// Paints a rectangle of the OpenGL window black (y from the bottom), alone.
+// Clears a rectangle of the OpenGL frame (y from the bottom) to the clear colour, alone.
 void ClearGlRect(int x, int y, int w, int h)
 {
     if (w <= 0 || h <= 0) return;
@@ -345,12 +345,13 @@ void ClearGlRect(int x, int y, int w, int h)
     glDisable(GL_SCISSOR_TEST);
 }
 
-// Paints the window black around the picture's place.
+// Paints the window around the picture's place black.
 void ClearBars(const Engine& engine)
 {
     SDL_Surface* video = SDL_GetVideoSurface();
     int w = engine.width * state.factor, h = engine.height * state.factor;
     int bottom = video->h - state.top - h;  // GL counts rows from the bottom
+    glClearColor(0, 0, 0, 0);  // Engine::SetOpenGL sets black again for every frame anyway
     ClearGlRect(0, 0, state.left, video->h);
     ClearGlRect(state.left + w, 0, video->w - state.left - w, video->h);
     ClearGlRect(state.left, 0, w, bottom);
@@ -430,10 +431,7 @@ void DrawMagnifiedGlFrame(const Engine& engine)
     else
         glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, engine.width, engine.height);
     glViewport(0, 0, video->w, video->h);
-    if (whole) {
-        glClearColor(0, 0, 0, 0);
-        ClearBars(engine);
-    }
+    if (whole) ClearBars(engine);
     DrawGlPictureRects(engine, rects);
 }
 
