@@ -45,6 +45,13 @@ extern unsigned gl_context_generation;
 
 // True while an SDL window with an OpenGL context exists.
 bool OpenGLContextExists();
+// Whether a list of names separated by spaces, as OpenGL and GLX give their extensions,
+// holds name (null: an empty list).
+inline bool ListHoldsName(const char* list, const char* name)
+{
+    std::string padded = std::string(" ") + (list ? list : "") + " ";
+    return padded.find(std::string(" ") + name + " ") != std::string::npos;
+}
 // Records that texture's gl_texture was made in the context current now.
 void NoteGlNameMade(Texture* texture);
 // Deletes texture's GL name if the context that made it is still current; in any

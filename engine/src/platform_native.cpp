@@ -96,9 +96,7 @@ using QueryRendererInteger = Bool (*)(int, unsigned int*);
 
 bool HasGlxExtension(Display* display, const char* name)
 {
-    const char* extensions = glXQueryExtensionsString(display, DefaultScreen(display));
-    std::string list = std::string(" ") + (extensions ? extensions : "") + " ";
-    return list.find(std::string(" ") + name + " ") != std::string::npos;
+    return ListHoldsName(glXQueryExtensionsString(display, DefaultScreen(display)), name);
 }
 
 template <typename Function>

@@ -235,10 +235,7 @@ GlPicture gl;
 
 bool HasGlExtension(const char* name)
 {
-    const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-    if (!extensions) return false;
-    std::string list = std::string(" ") + extensions + " ";
-    return list.find(std::string(" ") + name + " ") != std::string::npos;
+    return ListHoldsName(reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS)), name);
 }
 
 template <typename Function>
