@@ -29,13 +29,14 @@ RgbaImage Pattern()
     return image;
 }
 
-// picture magnified factor times, centred in a black window of w x h.
-RgbaImage Magnified(const RgbaImage& picture, int factor, int w, int h)
+// picture magnified factor times, centred in a black window of w x h, then moved by
+// (dx, dy).
+RgbaImage Magnified(const RgbaImage& picture, int factor, int w, int h, int dx = 0, int dy = 0)
 {
     RgbaImage window(w, h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) window.Set(x, y, 0, 0, 0);
-    int left = (w - picture.width * factor) / 2, top = (h - picture.height * factor) / 2;
+    int left = (w - picture.width * factor) / 2 + dx, top = (h - picture.height * factor) / 2 + dy;
     for (int y = 0; y < picture.height * factor; ++y)
         for (int x = 0; x < picture.width * factor; ++x) {
             const std::uint8_t* p = picture.At(x / factor, y / factor);
@@ -44,31 +45,16 @@ RgbaImage Magnified(const RgbaImage& picture, int factor, int w, int h)
     return window;
 }
 
-// The application's own picture: the pattern centred on its black 640 x 480 window.
-RgbaImage ApplicationPicture()
+// The application's own picture: the pattern centred on its black 640 x 480 window,
+// moved by (dx, dy).
+RgbaImage ApplicationPicture(int dx = 0, int dy = 0)
 {
-    return Magnified(Pattern(), 1, kWidth, kHeight);
+    return Magnified(Pattern(), 1, kWidth, kHeight, dx, dy);
 }
 
 bool SameImage(const RgbaImage& a, const RgbaImage& b)
 {
     return a.width == b.width && a.height == b.height && a.pixels == b.pixels;
-}
-
-// The application's picture with the pattern moved by (dx, dy) from the middle.
-RgbaImage ApplicationPictureMovedBy(int dx, int dy)
-{
-    const RgbaImage pattern = Pattern();
-    RgbaImage window = Magnified(pattern, 1, kWidth, kHeight);
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x) window.Set(x, y, 0, 0, 0);
-    int left = (kWidth - pattern.width) / 2 + dx, top = (kHeight - pattern.height) / 2 + dy;
-    for (int y = 0; y < pattern.height; ++y)
-        for (int x = 0; x < pattern.width; ++x) {
-            const std::uint8_t* p = pattern.At(x, y);
-            window.Set(left + x, top + y, p[0], p[1], p[2]);
-        }
-    return window;
 }
 
 // The windows a larger window is shown differently for: software; OpenGL with a single
@@ -100,7 +86,7 @@ void PrintTo(const WindowKind& kind, std::ostream* out)
 
 // An engine with the comforts on, drawing the pattern in the middle of its window, on
 // a private X server.
-class ComfortsInEachRenderer : public testing::TestWithParam<WindowKind> {
+class ComfortsInEachWindow : public testing::TestWithParam<WindowKind> {
 protected:
     void SetUp() override
     {
@@ -148,9 +134,9 @@ protected:
     std::unique_ptr<Texture> pattern;
 };
 
-INSTANTIATE_TEST_SUITE_P(Windows, ComfortsInEachRenderer, testing::ValuesIn(kWindowKinds), WindowKindName);
+INSTANTIATE_TEST_SUITE_P(Windows, ComfortsInEachWindow, testing::ValuesIn(kWindowKinds), WindowKindName);
 
-TEST_P(ComfortsInEachRenderer, AltEnterTogglesFullscreenWithThePictureMagnifiedAndCentred)
+TEST_P(ComfortsInEachWindow, AltEnterTogglesFullscreenWithThePictureMagnifiedAndCentred)
 {
     const RgbaImage picture = ApplicationPicture();
     ASSERT_TRUE(Shows(picture));
@@ -164,7 +150,7 @@ TEST_P(ComfortsInEachRenderer, AltEnterTogglesFullscreenWithThePictureMagnifiedA
     EXPECT_TRUE(Shows(picture));
 }
 
-TEST_P(ComfortsInEachRenderer, AltPlusAndMinusStepTheWindowBetweenOneAndThreeTimes)
+TEST_P(ComfortsInEachWindow, AltPlusAndMinusStepTheWindowBetweenOneAndThreeTimes)
 {
     const RgbaImage picture = ApplicationPicture();
     const struct {
@@ -181,25 +167,25 @@ TEST_P(ComfortsInEachRenderer, AltPlusAndMinusStepTheWindowBetweenOneAndThreeTim
 
 // Only what changed is magnified again each frame: a moving picture must leave no
 // trace, and its first frame in a new window must be whole.
-TEST_P(ComfortsInEachRenderer, AMovingPictureLeavesNoTrace)
+TEST_P(ComfortsInEachWindow, AMovingPictureLeavesNoTrace)
 {
     const struct {
         int dx, dy;
     } moves[] = {{0, 0}, {-200, -150}, {37, 11}, {0, 0}};
     Press(SDLK_EQUALS, kAlt);
     for (const auto& move : moves)
-        EXPECT_TRUE(Shows(Magnified(ApplicationPictureMovedBy(move.dx, move.dy), 2, 2 * kWidth, 2 * kHeight),
+        EXPECT_TRUE(Shows(Magnified(ApplicationPicture(move.dx, move.dy), 2, 2 * kWidth, 2 * kHeight),
                           move.dx, move.dy))
             << "2x, moved by " << move.dx << ", " << move.dy;
     Press(SDLK_MINUS, kAlt);
     Press(SDLK_RETURN, kAlt);
     for (const auto& move : moves)
-        EXPECT_TRUE(Shows(Magnified(ApplicationPictureMovedBy(move.dx, move.dy), 3, kScreenWidth, kScreenHeight),
+        EXPECT_TRUE(Shows(Magnified(ApplicationPicture(move.dx, move.dy), 3, kScreenWidth, kScreenHeight),
                           move.dx, move.dy))
             << "fullscreen, moved by " << move.dx << ", " << move.dy;
 }
 
-TEST_P(ComfortsInEachRenderer, MousePositionsAreMappedBackFromTheLargerWindow)
+TEST_P(ComfortsInEachWindow, MousePositionsAreMappedBackFromTheLargerWindow)
 {
     Press(SDLK_PLUS, kAlt);
     ASSERT_TRUE(Shows(Magnified(ApplicationPicture(), 2, 2 * kWidth, 2 * kHeight)));
@@ -215,7 +201,7 @@ TEST_P(ComfortsInEachRenderer, MousePositionsAreMappedBackFromTheLargerWindow)
     EXPECT_EQ(motionY, 100);
 }
 
-TEST_P(ComfortsInEachRenderer, F12SavesTheWindowsPictureAsANewFile)
+TEST_P(ComfortsInEachWindow, F12SavesTheWindowsPictureAsANewFile)
 {
     RgbaImage earlier(2, 2);
     ASSERT_TRUE(WritePng("screenshot-0001.png", earlier));
