@@ -61,12 +61,29 @@ public:
     Color(int red, int green, int blue);
 };
 
+// The key codes of Engine::KeyPressed that have names: 0 for no key, the arrows, Return
+// and Backspace, and the control characters and space that keys type. Every other code
+// is the character a key typed, so a program compares a code with KeyUp or with 'q'.
+enum KeyCode : int {
+    KeyNone = 0,
+    KeyUp = 1,
+    KeyDown = 2,
+    KeyLeft = 3,
+    KeyRight = 4,
+    KeyReturn = 5,
+    KeyBackspace = 6,
+    KeyTab = 9,
+    KeyEscape = 27,
+    KeySpace = 32,
+    KeyDelete = 127,
+};
+
 // A gamepad button (as SDL's joystick API numbers the first pad's buttons) and the key
 // code Engine::KeyPressed gives when it is pressed.
 class PadButton {
 public:
     int button;  // SDL joystick button number
-    int key;     // key code: 1-4 arrows, 5 Return, 6 Backspace, otherwise a character
+    int key;     // key code: a KeyCode, or the character typed
 };
 
 // A point in whole pixels.
@@ -271,6 +288,10 @@ void PutPixelSoftware(SDL_Surface* surface, int x, int y, unsigned int pixel);
 // reason in the log, when the file cannot be read, is the archive itself, the archive
 // cannot be written whole, or it would then not give every member back byte for byte.
 bool SaveToRF(std::string file, std::string archive, bool create);
+// Why the last SaveToRF of this process refused its file, in the words its log line
+// uses ("no such file", ...); empty when the last SaveToRF stored its file, or before
+// the first.
+std::string LastRFError();
 // Returns the bytes of the first member called name (new[], NUL-terminated, count set),
 // or null when the archive cannot be opened or holds no such member.
 char* LoadFromRF(std::string name, std::string archive, int& count);

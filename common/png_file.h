@@ -1,6 +1,7 @@
-// Writing and reading RGBA pictures as PNG files, for the asset generator and the tests.
-#ifndef VELTRIX_TOOLS_PNG_FILE_H
-#define VELTRIX_TOOLS_PNG_FILE_H
+// Writing and reading RGBA pictures as PNG files: the engine's screenshots, the asset
+// generator and the tests.
+#ifndef VELTRIX_COMMON_PNG_FILE_H
+#define VELTRIX_COMMON_PNG_FILE_H
 
 #include <cstdint>
 #include <string>
