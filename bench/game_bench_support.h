@@ -4,7 +4,7 @@
 #define VELTRIX_GAME_BENCH_SUPPORT_H
 
 #include "game_loop.h"
-#include "game_state.h"
+#include "game_engine.h"
 #include "level_reader.h"
 
 #include <cstdio>

@@ -39,9 +39,6 @@ const std::string kMagic = "%VLTX%";
 const size_t kMaxNameLength = PATH_MAX - 1;
 const size_t kChunk = 64 * 1024;
 
-// Why the last SaveToRF refused its file; empty after one that stored it.
-std::string lastRFError;
-
 struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
 };
@@ -456,7 +453,7 @@ std::string Store(const std::string& file, const std::string& archive, bool crea
 // archive would no longer give every member back whole.
 bool SaveToRF(std::string file, std::string archive, bool create)
 {
-    std::string& why = lastRFError;
+    std::string& why = Internals().archive.lastError;
     why = Store(file, archive, create);
     if (!why.empty()) LogLine("Error storing %s in RF %s: %s!\n", file.c_str(), archive.c_str(), why.c_str());
     return why.empty();
@@ -464,7 +461,7 @@ bool SaveToRF(std::string file, std::string archive, bool create)
 
 std::string LastRFError()
 {
-    return lastRFError;
+    return Internals().archive.lastError;
 }
 
 // Finds the first occurrence of the member's entry header anywhere in the archive

@@ -147,6 +147,8 @@ std::optional<Renderer> RunRendererChooser(Engine& engine)
     // Closing the chooser leaves the loop without a choice: Software.
     Renderer choice = Renderer::Software;
     while (engine.Update()) {
+        // Log contract: the chooser writes these three marks every frame, as it always
+        // has; tests count them to see that it ran frame by frame.
         LogLine("LOOP!1 ");
         int key = engine.KeyPressed();
         LogLine("LOOP!2 ");

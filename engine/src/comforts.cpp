@@ -9,8 +9,6 @@
 
 namespace {
 
-bool comfortsOn = false;
-
 // The window's start scale from VELTRIX_SCALE: 1 (the default), 2 or 3.
 int StartScaleFromEnvironment()
 {
@@ -48,18 +46,28 @@ bool ActOnComfortKey(Engine& engine, const SDL_keysym& key)
     }
 }
 
+// The SDL key that Engine::KeyPressed reads as a named code; SDLK_UNKNOWN for the rest.
+SDLKey NamedKeySym(int code)
+{
+    switch (code) {
+    case KeyUp: return SDLK_UP;
+    case KeyDown: return SDLK_DOWN;
+    case KeyLeft: return SDLK_LEFT;
+    case KeyRight: return SDLK_RIGHT;
+    case KeyReturn: return SDLK_RETURN;
+    case KeyBackspace: return SDLK_BACKSPACE;
+    default: return SDLK_UNKNOWN;
+    }
+}
+
 // Makes event a press of the key that Engine::KeyPressed reads as code.
 void MakeKeyPress(SDL_Event& event, int code)
 {
-    static const SDLKey named[] = {SDLK_UNKNOWN, SDLK_UP,     SDLK_DOWN,     SDLK_LEFT,
-                                   SDLK_RIGHT,   SDLK_RETURN, SDLK_BACKSPACE};
     event = SDL_Event();
     event.type = SDL_KEYDOWN;
     event.key.state = SDL_PRESSED;
-    if (code >= 1 && code <= 6) {
-        event.key.keysym.sym = named[code];
-        return;
-    }
+    event.key.keysym.sym = NamedKeySym(code);
+    if (event.key.keysym.sym != SDLK_UNKNOWN) return;
     event.key.keysym.sym = code > 0 && code < 128 ? static_cast<SDLKey>(code) : SDLK_UNKNOWN;
     event.key.keysym.unicode = static_cast<Uint16>(code);
 }
@@ -78,7 +86,7 @@ void MapEventPosition(Coordinate& x, Coordinate& y)
 
 void Engine::EnableComforts(std::vector<PadButton> buttons)
 {
-    comfortsOn = true;
+    Internals().comforts.on = true;
     SetPadButtons(std::move(buttons));
     if (initialised) OpenFirstPad();
     TurnOnWindowComforts(*this, StartScaleFromEnvironment());
@@ -86,7 +94,7 @@ void Engine::EnableComforts(std::vector<PadButton> buttons)
 
 void TakeComfortEvent(Engine& engine)
 {
-    if (!comfortsOn) return;
+    if (!Internals().comforts.on) return;
     SDL_Event& event = engine.event;
     int key = 0;
     if (PadEventToKey(event, key)) {

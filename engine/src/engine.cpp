@@ -1,23 +1,12 @@
 // The engine object: construction and reset, the log, opening and closing the
-// window for either renderer, switching renderer at run time, video mode and the
-// OpenGL 2D set-up, caption and cursor.
+// window with the renderer's backend, switching renderer at run time, video mode,
+// caption and cursor.
 #include "internal.h"
-
-#include <GL/gl.h>
 
 #include <cstdio>
 
 std::string Veltrix_VERSION = "Veltrix v1.0a";
 Engine* engineP = nullptr;
-
-namespace {
-
-const char* RendererName(Renderer r)
-{
-    return r == Renderer::Software ? "Software" : "OpenGL";
-}
-
-}  // namespace
 
 Engine::Engine()
     : keys(nullptr), screen(nullptr), mouse(0, 0), renderer(Renderer::Software), mode(1),
@@ -29,6 +18,7 @@ Engine::Engine()
     ClearClass();
     OpenLog();
     engineP = this;
+    // Log contract: the version line opens every log; programs and tests look for it first.
     LogLine("%s\n\n", Veltrix_VERSION.c_str());
 }
 
@@ -45,6 +35,7 @@ void Engine::ClearClass()
     keys = nullptr;
     screen = nullptr;
     renderer = Renderer::Software;
+    PickBackend(renderer);
     mode = 1;
     width = height = bpp = videoWidth = videoHeight = 0;
     flags = 0;
@@ -67,7 +58,9 @@ bool Engine::Init(int w, int h, int depth, unsigned int videoFlags, Renderer r)
         if (!chosen) return false;
         r = *chosen;
     }
-    LogLine("  Engine init: %dx%d@%d %s\n", w, h, depth, RendererName(r));
+    // Log contract: this line and the three after it are how old programs' logs
+    // tell a window that opened from one that did not; tests read each of them.
+    LogLine("  Engine init: %dx%d@%d %s\n", w, h, depth, RendererLogName(r));
     if (SDL_Init(SDL_INIT_EVERYTHING) < 0) {
         LogLine("Error init SDL: %s!\n", SDL_GetError());
         quit = true;
@@ -78,30 +71,21 @@ bool Engine::Init(int w, int h, int depth, unsigned int videoFlags, Renderer r)
     SDL_EnableUNICODE(1);  // key events carry the typed character
 
     renderer = r;
+    PickBackend(r);
     width = w;
     height = h;
     flags = videoFlags;
     bpp = depth;
     SDL_WM_SetCaption(caption.c_str(), nullptr);
 
-    // Every video mode comes with a new OpenGL context: names made before are not ours.
-    ++gl_context_generation;
-    if (renderer == Renderer::Software) {
-        screen = OpenVideoMode(*this, 0);
-        if (!screen) {
-            LogLine("Error creating SOFTWARE window: %s!\n", SDL_GetError());
+    if (Backend().Renders()) {
+        OpenFirstPad();
+        const char* kind = Backend().LogName();
+        if (!OpenEngineWindow(*this)) {
+            LogLine("Error creating %s window: %s!\n", kind, SDL_GetError());
             return false;
         }
-        LogLine("Creating SOFTWARE window OK\n");
-    } else if (renderer == Renderer::OpenGL) {
-        // Double buffering is asked for exactly when the application passed SDL_DOUBLEBUF.
-        if (SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, flags & SDL_DOUBLEBUF) < 0)
-            LogLine("Error setting VSYNC: %s!\n", SDL_GetError());
-        if (!OpenVideoMode(*this, SDL_OPENGL)) {
-            LogLine("Error creating OPENGL window: %s!\n", SDL_GetError());
-            return false;
-        }
-        LogLine("Creating OPENGL window OK\n");
+        LogLine("Creating %s window OK\n", kind);
     }
 
     Texture::Reload();
@@ -112,6 +96,7 @@ bool Engine::Init(int w, int h, int depth, unsigned int videoFlags, Renderer r)
 
 void Engine::Quit()
 {
+    // Log contract: the last line of every log, which tests read to see a clean end.
     LogLine("Engine shutdown!\n\n");
     SDL_EnableUNICODE(0);
     if (initialised) {
@@ -138,33 +123,12 @@ bool Engine::ChangeRenderer(Renderer r)
 bool Engine::VideoMode(int w, int h)
 {
     mode = 1;
-    if (renderer == Renderer::Software) {
-        videoWidth = width;
-        videoHeight = height;
-        return true;
-    }
-    if (renderer == Renderer::OpenGL) {
-        videoWidth = w;
-        videoHeight = h;
-        return SetOpenGL(w, h);
-    }
-    return true;
+    return Backend().MapLogicalSize(*this, w, h);
 }
 
 bool Engine::SetOpenGL(int w, int h)
 {
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0, w, h, 0, -1, 1);  // origin at the top-left corner, y growing downwards
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glDisable(GL_DEPTH_TEST);
-    glEnable(GL_BLEND);
-    glEnable(GL_TEXTURE_2D);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glShadeModel(GL_SMOOTH);
-    glClearColor(0, 0, 0, 0);
-    return glGetError() == GL_NO_ERROR;
+    return SetGlProjection(w, h);
 }
 
 void Engine::SetCaption(std::string s)

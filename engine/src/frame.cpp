@@ -2,8 +2,6 @@
 // globals, and one input event per frame turned into a small key code.
 #include "internal.h"
 
-#include <GL/gl.h>
-
 #include <chrono>
 
 float FPS = 0;
@@ -13,17 +11,6 @@ float delta = 0;
 Uint32 delta_t = 0;
 
 namespace {
-
-// A software frame with no limit still takes at least this long.
-const int kSoftwareFloorMs = 16;
-
-// SDL's tick count and the steady clock's time when Engine::Quit last shut SDL down;
-// empty while SDL has not been shut down since it last started.
-struct SdlShutdown {
-    Uint32 ticks;
-    std::chrono::steady_clock::time_point at;
-};
-std::optional<SdlShutdown> lastShutdown;
 
 // Whether tick count a lies before b. Counts are compared by their difference modulo
 // 2^32, as SDL's own count wraps round: a count carried over a restart of SDL's
@@ -91,11 +78,12 @@ int TypedCharacter(const SDL_keysym& key)
 
 void NoteSdlShutdown()
 {
-    lastShutdown = SdlShutdown{SDL_GetTicks(), std::chrono::steady_clock::now()};
+    Internals().time.lastShutdown = SdlShutdown{SDL_GetTicks(), std::chrono::steady_clock::now()};
 }
 
 void CarryTimingOverSdlRestart()
 {
+    std::optional<SdlShutdown>& lastShutdown = Internals().time.lastShutdown;
     if (!lastShutdown) return;
     const SdlShutdown shutdown = *lastShutdown;
     lastShutdown.reset();
@@ -114,22 +102,13 @@ bool Engine::Update()
     if (mode == 0) ShowText(text, 0, textY, 0.0f, 1.0f, 1.0f);
     Blit(cursor, mouse.x, mouse.y, 0, 1, 1);
 
-    if (renderer == Renderer::Software) {
-        if (screen) {
-            PresentFrame(*this);  // SDL_Flip, magnified first when the window is larger
-            SDL_Rect whole = {0, 0, static_cast<Uint16>(width), static_cast<Uint16>(height)};
-            SDL_FillRect(screen, &whole, 0);
-        }
-        if (fpsLimit == 0) SleepRestOfFrame(kSoftwareFloorMs);
-    } else if (renderer == Renderer::OpenGL) {
-        PresentFrame(*this);  // the buffer swap, magnified first when the window is larger
-        if (!kFrameShownWhileWaiting) ClearOpenGLFrame(*this);
-    }
-
+    const RenderBackend& backend = Backend();
+    backend.FinishFrame(*this);  // shown, magnified first when the window is larger
+    if (fpsLimit == 0 && backend.FrameFloorMillis() > 0) SleepRestOfFrame(backend.FrameFloorMillis());
     // Without a limit the period is 0, which never sleeps; a browser still gets the
     // page back for a moment, and shows the frame then.
     SleepRestOfFrame(fpsLimit > 0 ? 1000 / fpsLimit : 0);
-    if (kFrameShownWhileWaiting && renderer == Renderer::OpenGL) ClearOpenGLFrame(*this);
+    backend.AfterWait(*this);
 
     Uint32 elapsed = MillisSinceLastFrame();
     delta = elapsed / 1000.0f;
@@ -151,14 +130,14 @@ bool Engine::Update()
 
 int Engine::KeyPressed()
 {
-    if (event.type != SDL_KEYDOWN) return 0;
+    if (event.type != SDL_KEYDOWN) return KeyNone;
     switch (event.key.keysym.sym) {
-    case SDLK_UP: return 1;
-    case SDLK_DOWN: return 2;
-    case SDLK_LEFT: return 3;
-    case SDLK_RIGHT: return 4;
-    case SDLK_RETURN: return 5;
-    case SDLK_BACKSPACE: return 6;
+    case SDLK_UP: return KeyUp;
+    case SDLK_DOWN: return KeyDown;
+    case SDLK_LEFT: return KeyLeft;
+    case SDLK_RIGHT: return KeyRight;
+    case SDLK_RETURN: return KeyReturn;
+    case SDLK_BACKSPACE: return KeyBackspace;
     default: return TypedCharacter(event.key.keysym);
     }
 }

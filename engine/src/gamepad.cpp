@@ -8,16 +8,14 @@
 
 namespace {
 
-// Key codes of Engine::KeyPressed for the arrows.
-const int kUp = 1, kDown = 2, kLeft = 3, kRight = 4;
 // The stick counts as pushed from this far out, and as back only within this.
 const int kPushedFrom = 16384;
 const int kBackWithin = 8192;
 
-bool padsOn = false;
-std::vector<PadButton> padButtons;
-int stickDirection[2] = {0, 0};  // -1, 0 or 1 along the left stick's x and y axes
-Uint8 hatPosition = SDL_HAT_CENTERED;
+PadState& Pad()
+{
+    return Internals().input.pad;
+}
 
 // The stick's direction along one axis after it reads value, having been previous.
 int StickDirection(int value, int previous)
@@ -32,31 +30,31 @@ int StickDirection(int value, int previous)
 int AxisKey(const SDL_JoyAxisEvent& axis)
 {
     if (axis.axis > 1) return 0;  // only the left stick
-    int& direction = stickDirection[axis.axis];
+    int& direction = Pad().stickDirection[axis.axis];
     int now = StickDirection(axis.value, direction);
     bool taken = now != 0 && now != direction;
     direction = now;
     if (!taken) return 0;
-    if (axis.axis == 0) return now < 0 ? kLeft : kRight;
-    return now < 0 ? kUp : kDown;
+    if (axis.axis == 0) return now < 0 ? KeyLeft : KeyRight;
+    return now < 0 ? KeyUp : KeyDown;
 }
 
 // The first direction the hat has newly taken (a diagonal gives its vertical part).
 int HatKey(const SDL_JoyHatEvent& hat)
 {
     if (hat.hat != 0) return 0;
-    Uint8 taken = hat.value & ~hatPosition;
-    hatPosition = hat.value;
-    if (taken & SDL_HAT_UP) return kUp;
-    if (taken & SDL_HAT_DOWN) return kDown;
-    if (taken & SDL_HAT_LEFT) return kLeft;
-    if (taken & SDL_HAT_RIGHT) return kRight;
+    Uint8 taken = hat.value & ~Pad().hatPosition;
+    Pad().hatPosition = hat.value;
+    if (taken & SDL_HAT_UP) return KeyUp;
+    if (taken & SDL_HAT_DOWN) return KeyDown;
+    if (taken & SDL_HAT_LEFT) return KeyLeft;
+    if (taken & SDL_HAT_RIGHT) return KeyRight;
     return 0;
 }
 
 int ButtonKey(const SDL_JoyButtonEvent& button)
 {
-    for (const PadButton& mapped : padButtons)
+    for (const PadButton& mapped : Pad().buttons)
         if (mapped.button == button.button) return mapped.key;
     return 0;
 }
@@ -65,15 +63,16 @@ int ButtonKey(const SDL_JoyButtonEvent& button)
 
 void SetPadButtons(std::vector<PadButton> buttons)
 {
-    padsOn = true;
-    padButtons = std::move(buttons);
+    Pad().on = true;
+    Pad().buttons = std::move(buttons);
 }
 
 void OpenFirstPad()
 {
-    stickDirection[0] = stickDirection[1] = 0;
-    hatPosition = SDL_HAT_CENTERED;
-    if (!padsOn || SDL_NumJoysticks() < 1) return;
+    PadState& pad = Pad();
+    pad.stickDirection[0] = pad.stickDirection[1] = 0;
+    pad.hatPosition = SDL_HAT_CENTERED;
+    if (!pad.on || SDL_NumJoysticks() < 1) return;
     SDL_JoystickEventState(SDL_ENABLE);
     if (SDL_JoystickOpened(0) || SDL_JoystickOpen(0)) LogLine("Gamepad %s OK\n", SDL_JoystickName(0));
 }

@@ -4,25 +4,53 @@
 #include "internal.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdarg>
 #include <cstring>
+#include <string>
 
 namespace {
 
-// Set when "Log.txt" could not be opened: standard output then goes to /dev/null,
-// and the engine does not bother to write its lines there.
-bool logDiscarded = false;
+const char* const kLogName = "Log.txt";
+
+// Opens the log for writing, emptied, when it is a regular file or does not exist yet;
+// -1 otherwise, with why saying what was wrong. Never waits: a named pipe would hold
+// open() until a reader came, so the file is opened without blocking and anything but
+// a regular file is refused.
+int OpenLogFile(std::string& why)
+{
+    int fd = open(kLogName, O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
+    if (fd < 0) {
+        why = std::strerror(errno);
+        return -1;
+    }
+    struct stat info;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        why = "not a regular file";
+        close(fd);
+        return -1;
+    }
+    if (ftruncate(fd, 0) != 0 || fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+        why = std::strerror(errno);
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
 
 }  // namespace
 
+// When "Log.txt" cannot be opened, standard output goes to /dev/null, and the engine
+// does not bother to write its lines there.
 void OpenLog()
 {
+    bool& logDiscarded = Internals().log.discarded;
     std::fflush(stdout);
-    int fd = open("Log.txt", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    int why = errno;
+    std::string why;
+    int fd = OpenLogFile(why);
     logDiscarded = fd < 0;
     // Descriptor 1 stays open whatever happens: left closed, the next file or socket
     // opened (the X connection) would take its number and receive the log.
@@ -34,18 +62,18 @@ void OpenLog()
     std::clearerr(stdout);
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     if (logDiscarded)
-        std::fprintf(stderr, "Veltrix: the log \"Log.txt\" cannot be written (%s); its lines are discarded\n",
-                     std::strerror(why));
+        std::fprintf(stderr, "Veltrix: the log \"%s\" cannot be written (%s); its lines are discarded\n", kLogName,
+                     why.c_str());
 }
 
 bool LogWritten()
 {
-    return !logDiscarded;
+    return !Internals().log.discarded;
 }
 
 void LogLine(const char* format, ...)
 {
-    if (logDiscarded) return;
+    if (Internals().log.discarded) return;
     va_list args;
     va_start(args, format);
     std::vfprintf(stdout, format, args);
@@ -54,7 +82,7 @@ void LogLine(const char* format, ...)
 
 void LogBlock(const char* text, size_t size)
 {
-    if (logDiscarded) return;
+    if (Internals().log.discarded) return;
     std::fwrite(text, 1, size, stdout);
     std::fflush(stdout);
 }

@@ -7,8 +7,10 @@
 #include <SDL_rotozoom.h>
 #include <SOIL/SOIL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 const bool kFrameShownWhileWaiting = false;
 
@@ -47,18 +49,31 @@ SDL_Surface* Turn(SDL_Surface* surface, float angle)
     return rotozoomSurface(surface, -angle, 1, SMOOTHING_OFF);
 }
 
-// Merges each run of mouse motion at the head of SDL's queue into its last event.
+// Events taken out of SDL's queue at a time: the classic library's whole queue.
+const int kQueueChunk = 128;
+
+// Merges each run of mouse motion events anywhere in SDL's queue into its last event.
 // The engine takes one event per frame, so without this every queued motion event
-// would hold the key press behind it back by a frame, and a full queue would drop
-// key presses. The mouse position comes from SDL's mouse state all the same.
+// would hold the key press behind it back by a frame, and a busy mouse would fill the
+// queue, which then drops key presses. Keys and buttons keep their order. The mouse
+// position comes from SDL's mouse state all the same.
 void MergeQueuedMotion()
 {
     SDL_PumpEvents();
-    SDL_Event head[2];
-    while (SDL_PeepEvents(head, 2, SDL_PEEKEVENT, SDL_ALLEVENTS) == 2 && head[0].type == SDL_MOUSEMOTION &&
-           head[1].type == SDL_MOUSEMOTION) {
-        SDL_PeepEvents(head, 1, SDL_GETEVENT, SDL_MOUSEMOTIONMASK);  // the first motion event, the head
+    std::vector<SDL_Event> queued;
+    for (;;) {  // the whole queue: sdl12-compat's holds more than a chunk
+        size_t had = queued.size();
+        queued.resize(had + kQueueChunk);
+        int got = SDL_PeepEvents(&queued[had], kQueueChunk, SDL_GETEVENT, SDL_ALLEVENTS);
+        queued.resize(had + std::max(got, 0));
+        if (got < kQueueChunk) break;
     }
+    size_t kept = 0;
+    for (const SDL_Event& event : queued) {
+        bool runGoesOn = kept > 0 && queued[kept - 1].type == SDL_MOUSEMOTION && event.type == SDL_MOUSEMOTION;
+        queued[runGoesOn ? kept - 1 : kept++] = event;
+    }
+    if (kept > 0) SDL_PeepEvents(queued.data(), static_cast<int>(kept), SDL_ADDEVENT, 0);
 }
 
 }  // namespace

@@ -74,16 +74,11 @@ SDL_Surface* ScaleAndTurn(SDL_Surface*, float, float, float)
     return nullptr;
 }
 
-namespace {
-
-// Keys down now, by SDLK_ code: the browser repeats a held key as further key-down
-// events, where SDL 1.2 programs expect one press until the key is let go.
-std::unordered_set<int> held_keys;
-
-}  // namespace
-
+// The browser repeats a held key as further key-down events, where SDL 1.2 programs
+// expect one press until the key is let go.
 void TakeEvent(SDL_Event& event)
 {
+    std::unordered_set<int>& held_keys = Internals().input.heldKeys;
     event.type = 0;
     SDL_PollEvent(&event);
     if (event.type == SDL_KEYDOWN && !held_keys.insert(event.key.keysym.sym).second)
@@ -112,9 +107,3 @@ bool ShowGlWindowKeepingBackBuffer(int, int)
 {
     return false;
 }
-
-// A page has no folder of the player's to save a screenshot in (its files live in the
-// page's memory), and the browser takes its own: F12 asks for nothing here.
-void AskForScreenshot() {}
-
-void TakeAskedScreenshot(SDL_Surface*) {}

@@ -1,10 +1,12 @@
-// F12 screenshots: the window's picture as presented, saved as the first free
-// "screenshot-NNNN.png" in the working folder. An existing file is never overwritten.
+// F12 screenshots: the window's picture as presented, read back from the renderer's
+// backend and saved as the first free "screenshot-NNNN.png" in the working folder. An
+// existing file is never overwritten. Builds without a PNG writer (the browser, which
+// takes screenshots of its own) have the feature switched off here.
 #include "internal.h"
 
-#include "png_file.h"
+#ifndef VELTRIX_NO_SCREENSHOTS
 
-#include <GL/gl.h>
+#include "png_file.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -13,38 +15,7 @@
 
 namespace {
 
-bool asked = false;
 const int kMostScreenshots = 9999;
-
-RgbaImage FromSurface(SDL_Surface* surface)
-{
-    RgbaImage image(surface->w, surface->h);
-    for (int y = 0; y < surface->h; ++y)
-        for (int x = 0; x < surface->w; ++x) {
-            Uint8 r, g, b;
-            SDL_GetRGB(GetPixelSoftware(surface, x, y), surface->format, &r, &g, &b);
-            image.Set(x, y, r, g, b);
-        }
-    return image;
-}
-
-// The OpenGL picture about to be shown: the back buffer, its rows turned top-down.
-RgbaImage FromOpenGL()
-{
-    SDL_Surface* video = SDL_GetVideoSurface();
-    int w = video->w, h = video->h;
-    RgbaImage bottomUp(w, h);
-    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.pixels.data());
-    glPopClientAttrib();
-    RgbaImage image(w, h);
-    for (int y = 0; y < h; ++y) {
-        std::memcpy(image.At(0, y), bottomUp.At(0, h - 1 - y), static_cast<size_t>(w) * 4);
-        for (int x = 0; x < w; ++x) image.At(x, y)[3] = 255;
-    }
-    return image;
-}
 
 void SaveAsNewFile(const RgbaImage& image)
 {
@@ -68,12 +39,21 @@ void SaveAsNewFile(const RgbaImage& image)
 
 void AskForScreenshot()
 {
-    asked = true;
+    Internals().comforts.screenshotAsked = true;
 }
 
-void TakeAskedScreenshot(SDL_Surface* window)
+void TakeAskedScreenshot(const RenderBackend& backend)
 {
+    bool& asked = Internals().comforts.screenshotAsked;
     if (!asked) return;
     asked = false;
-    SaveAsNewFile(window ? FromSurface(window) : FromOpenGL());
+    SaveAsNewFile(backend.ReadBack());
 }
+
+#else
+
+void AskForScreenshot() {}
+
+void TakeAskedScreenshot(const RenderBackend&) {}
+
+#endif

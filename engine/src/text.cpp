@@ -2,8 +2,6 @@
 // wrapping and scrolling, and the drawing of the buffer as glyph cells.
 #include "internal.h"
 
-#include <GL/gl.h>
-
 #include <cstdio>
 
 Color::Color(int red, int green, int blue) : r(red & 0xFF), g(green & 0xFF), b(blue & 0xFF) {}
@@ -20,11 +18,8 @@ bool Engine::TextMode(std::string file, int gw, int gh)
 {
     mode = 0;  // even when the font fails: the application is told by the result
     if (!OpenFont(file, gw, gh)) return false;
-    videoWidth = width;
-    videoHeight = height;
-    // Text is laid out in window pixels, so the projection maps them one to one.
-    if (renderer == Renderer::OpenGL) return SetOpenGL(width, height);
-    return true;
+    // Text is laid out in window pixels, so the window maps them one to one.
+    return Backend().MapLogicalSize(*this, width, height);
 }
 
 bool Engine::OpenFont(std::string file, int gw, int gh)
@@ -194,10 +189,8 @@ void Engine::ShowText(std::string s, int x, int y, float angle, float scale_x, f
     const int lineStartX = x + glyphWidth / 2;  // glyphs are placed by their centres
     int cx = lineStartX;
     int cy = y + glyphHeight / 2;
-    const bool gl = renderer == Renderer::OpenGL;
-    if (gl) glColor3ub(fontColor.r, fontColor.g, fontColor.b);
-
-    GlyphRun run;
+    const RenderBackend& backend = Backend();
+    backend.BeginGlyphs(fontColor);
     for (size_t i = 0; i < s.size() && s[i] != '\0'; ++i) {
         if (s[i] == '\n') {
             cx = lineStartX;
@@ -205,11 +198,9 @@ void Engine::ShowText(std::string s, int x, int y, float angle, float scale_x, f
             continue;
         }
         int cell = GlyphCell(s[i]);
-        run.Draw(font, cx, cy, (cell % perRow) * glyphWidth, (cell / perRow) * glyphHeight, glyphWidth,
-                 glyphHeight, angle, scale_x, scale_y);
+        SourceRect source{(cell % perRow) * glyphWidth, (cell / perRow) * glyphHeight, glyphWidth, glyphHeight};
+        if (DrawableAt(cx, cy, false)) backend.DrawGlyph(font, cx, cy, source, angle, scale_x, scale_y);
         cx = static_cast<int>(cx + glyphWidth * scale_x);
     }
-
-    run.End();
-    if (gl) glColor3ub(255, 255, 255);  // later images are drawn untinted
+    backend.EndGlyphs();
 }

@@ -3,7 +3,7 @@
 // collapses a run of spaces inside one string and a row of floor needs all 32.
 #include "board_display.h"
 
-#include "game_state.h"
+#include "game_engine.h"
 #include "turn_rules.h"
 
 #include <cstdio>

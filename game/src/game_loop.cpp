@@ -3,7 +3,7 @@
 #include "game_loop.h"
 
 #include "board_display.h"
-#include "game_state.h"
+#include "game_engine.h"
 #include "level_reader.h"
 #include "turn_rules.h"
 
@@ -17,12 +17,6 @@ constexpr int kWindowWidth = 640;
 constexpr int kWindowHeight = 480;
 constexpr int kFramesPerSecond = 25;
 constexpr int kLivesAfterExit = 3;  // the least a player starts a new level with
-
-// Key codes of Engine::KeyPressed that the gamepad's buttons give (the turn's rules act
-// on them, turn_rules.cpp).
-constexpr int kKeyBomb = ' ';
-constexpr int kKeyQuit = 'q';
-constexpr int kKeyReturn = 5;
 
 // The first gamepad's buttons, numbered as SDL numbers those of the common pads: A lays
 // a bomb, Back quits, Start is Return.
@@ -48,7 +42,7 @@ void DrawBackground(Texture* background)
 // when the window is closed instead.
 bool WaitForKeyOverBackground(Texture* background)
 {
-    while (engine.KeyPressed() == 0) {
+    while (engine.KeyPressed() == KeyNone) {
         DrawBackground(background);
         if (!engine.Update()) return false;
     }
@@ -79,7 +73,7 @@ bool NextLevelScreen()
     PrintLabel("POZIOM");
     do {
         if (!engine.Update()) return false;
-    } while (engine.KeyPressed() == 0);
+    } while (engine.KeyPressed() == KeyNone);
     LoadCurrentLevel();
     return true;
 }
@@ -124,7 +118,7 @@ int StartGame(Texture*& background)
 {
     engine.SetCaption("Krummbolt v1,41");
     // Fullscreen, a larger window, screenshots and the gamepad, for the player.
-    engine.EnableComforts({{kPadA, kKeyBomb}, {kPadBack, kKeyQuit}, {kPadStart, kKeyReturn}});
+    engine.EnableComforts({{kPadA, kKeyBomb}, {kPadBack, kKeyQuit}, {kPadStart, KeyReturn}});
     if (!engine.Init(kWindowWidth, kWindowHeight, 32, SDL_DOUBLEBUF, Renderer::OpenGL)) return kExitNoWindowOrFont;
     if (!engine.TextMode("font.png", 16, 16)) return kExitNoWindowOrFont;
     engine.SetFPSLimit(kFramesPerSecond);

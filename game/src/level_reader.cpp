@@ -1,6 +1,6 @@
 #include "level_reader.h"
 
-#include "game_state.h"
+#include "game_engine.h"
 #include "level_file.h"
 
 #include <algorithm>

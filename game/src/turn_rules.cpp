@@ -11,14 +11,6 @@ constexpr int kMineFuse = 25;    // a resting Mine re-arms with this fuse
 constexpr int kMaxLives = 30;
 constexpr int kEnemyTurns = 3;   // the enemies move every third turn
 
-// Key codes of Engine::KeyPressed that the game acts on.
-constexpr int kKeyUp = 1;
-constexpr int kKeyDown = 2;
-constexpr int kKeyLeft = 3;
-constexpr int kKeyRight = 4;
-constexpr int kKeyBomb = ' ';
-constexpr int kKeyQuit = 'q';
-
 // A step in direction (dx, dy), already known to stay on the board.
 bool Step(int dx, int dy, const TurnHooks& hooks)
 {
@@ -82,10 +74,10 @@ void SettleCell(Cell& cell)
 bool ApplyKey(int key, const TurnHooks& hooks)
 {
     switch (key) {
-    case kKeyUp: return game.playerY >= 1 ? Step(0, -1, hooks) : true;
-    case kKeyDown: return game.playerY <= kBoardHeight - 2 ? Step(0, 1, hooks) : true;
-    case kKeyLeft: return game.playerX >= 1 ? Step(-1, 0, hooks) : true;
-    case kKeyRight: return game.playerX <= kBoardWidth - 2 ? Step(1, 0, hooks) : true;
+    case KeyUp: return game.playerY >= 1 ? Step(0, -1, hooks) : true;
+    case KeyDown: return game.playerY <= kBoardHeight - 2 ? Step(0, 1, hooks) : true;
+    case KeyLeft: return game.playerX >= 1 ? Step(-1, 0, hooks) : true;
+    case KeyRight: return game.playerX <= kBoardWidth - 2 ? Step(1, 0, hooks) : true;
     case kKeyBomb: LayBomb(); return true;
     case kKeyQuit: Quit(hooks); return true;
     default: return true;  // any other key, and no key, does nothing

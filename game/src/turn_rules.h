@@ -5,7 +5,13 @@
 #ifndef KRUMMBOLT_TURN_RULES_H
 #define KRUMMBOLT_TURN_RULES_H
 
+#include <veltrix/veltrix.h>
+
 #include <functional>
+
+// The game's keys besides the arrows: a bomb, and leaving the game.
+constexpr int kKeyBomb = KeySpace;
+constexpr int kKeyQuit = 'q';
 
 // What a turn needs from the program around the rules.
 struct TurnHooks {
@@ -17,7 +23,7 @@ struct TurnHooks {
     std::function<void()> draw;
 };
 
-// Acts on the key code of this frame: a step (1 up, 2 down, 3 left, 4 right), a bomb
+// Acts on the key code of this frame: a step (KeyUp, KeyDown, KeyLeft, KeyRight), a bomb
 // (space) or the quit ("q"); every other code does nothing. False when exitReached
 // returned false.
 bool ApplyKey(int key, const TurnHooks& hooks);

@@ -42,6 +42,9 @@ TEST(EngineLog, ALogThatCannotBeOpenedIsReportedAndStandardOutputStaysValid)
     } cases[] = {
         {"a folder of that name", [] { ASSERT_EQ(mkdir("Log.txt", 0755), 0); }},
         {"a link into a missing folder", [] { ASSERT_EQ(symlink("missing/Log.txt", "Log.txt"), 0); }},
+        // Opening a pipe for writing waits for a reader: the engine must not.
+        {"a named pipe", [] { ASSERT_EQ(mkfifo("Log.txt", 0644), 0); }},
+        {"a link to a device", [] { ASSERT_EQ(symlink("/dev/zero", "Log.txt"), 0); }},
     };
     struct stat null;
     ASSERT_EQ(stat("/dev/null", &null), 0);

@@ -81,6 +81,36 @@ TEST_F(Frame, KeysAreNeitherLostNorHeldBackByMouseMotion)
     EXPECT_EQ(engine.mouse.y, 5);
 }
 
+// Motion behind a key is merged too, wherever it stands in the queue: a mouse that
+// moves 60 times a frame, before and after each of 29 key presses and releases, one
+// every other frame, never fills SDL's queue (128 events in the classic library), so
+// no key is lost.
+TEST_F(Frame, ABusyMouseCostsNoKey)
+{
+    auto moveMouse = [] {
+        for (int i = 0; i < 60; ++i) SDL_WarpMouse(static_cast<Uint16>(1 + i % 2), 1);
+    };
+    const std::string keys = "abcdefghijklmnopqrstuvwxyz012";
+    std::string typed;
+    size_t pressed = 0;
+    for (int frame = 0; frame < 500 && typed.size() < keys.size(); ++frame) {
+        moveMouse();
+        if (frame % 2 == 0 && pressed < keys.size()) {
+            SDLKey key = static_cast<SDLKey>(keys[pressed]);
+            PushKey(key, static_cast<Uint16>(keys[pressed]));
+            moveMouse();
+            SDL_Event release = {};
+            release.type = SDL_KEYUP;
+            release.key.keysym.sym = key;
+            SDL_PushEvent(&release);
+            ++pressed;
+        }
+        ASSERT_TRUE(engine.Update());
+        if (engine.KeyPressed() != 0) typed += static_cast<char>(engine.KeyPressed());
+    }
+    EXPECT_EQ(typed, keys);
+}
+
 TEST_F(Frame, WindowCloseEndsEveryFollowingFrame)
 {
     PushQuit();

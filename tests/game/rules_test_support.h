@@ -3,7 +3,7 @@
 #ifndef KRUMMBOLT_RULES_TEST_SUPPORT_H
 #define KRUMMBOLT_RULES_TEST_SUPPORT_H
 
-#include "game_state.h"
+#include "game_engine.h"
 #include "level_file.h"
 
 #include <gtest/gtest.h>

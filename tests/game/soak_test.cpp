@@ -2,7 +2,7 @@
 // keys on the shipped levels, without a frame limit, checking the game's invariants
 // after every turn.
 #include "game_loop.h"
-#include "game_state.h"
+#include "game_engine.h"
 #include "level_file.h"
 #include "level_reader.h"
 #include "test_support.h"

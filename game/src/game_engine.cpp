@@ -1,4 +1,4 @@
-#include "game_state.h"
+#include "game_engine.h"
 
 // Constructing the engine reopens standard output onto "Log.txt" before anything of the
 // game runs (`game` needs no construction: it is constant-initialised).
