@@ -31,7 +31,7 @@ void LoadArchiveMember(Texture* texture)
         LogLine("Error! SIZE: %d\nDATA: %s\n", count, "(null)");
         return;
     }
-    Backend().LoadBytes(texture, bytes, count);
+    if (PictureSizeAllowed(bytes, static_cast<size_t>(count))) Backend().LoadBytes(texture, bytes, count);
     delete[] bytes;
 }
 
@@ -49,7 +49,7 @@ Texture* LoadIMG(std::string file, std::string archive)
         LoadArchiveMember(texture);
         return texture;
     }
-    bool loaded = IsRegularFile(file) && Backend().LoadFile(texture);
+    bool loaded = IsRegularFile(file) && PictureFileSizeAllowed(file) && Backend().LoadFile(texture);
     LogResult(loaded, file);
     return texture;
 }

@@ -50,6 +50,20 @@ inline bool ListHoldsName(const char* list, const char* name)
 }
 
 //----------------------------------------------------------------------------------
+// Measuring pictures before they are decoded (picture_size.cpp)
+//----------------------------------------------------------------------------------
+
+// The longest side of a picture the engine loads. An engine of a few hundred pixels
+// a side never needs more, and a larger picture would cost its decoder minutes and
+// gigabytes of memory (at most 8192 x 8192, 256 MiB of pixels).
+const long long kLargestPictureSide = 8192;
+// Whether the picture in count bytes of a picture file, or in a file, is no larger
+// than kLargestPictureSide a side; true when its size cannot be told (the decoder
+// then decides).
+bool PictureSizeAllowed(const void* bytes, size_t count);
+bool PictureFileSizeAllowed(const std::string& file);
+
+//----------------------------------------------------------------------------------
 // Drawing (draw.cpp)
 //----------------------------------------------------------------------------------
 

@@ -68,6 +68,44 @@ TEST_P(ImageInEachRenderer, MissingOrCorruptFileGivesAnEmptyTextureAndAnErrorLin
     }
 }
 
+// A picture is measured before it is decoded: above 8192 pixels a side it fails at
+// once with the loader's usual line (a few kilobytes of a larger one can hold
+// gigabytes of pixels), from a file or from an archive.
+TEST_P(ImageInEachRenderer, PicturesOverTheLargestSideFailBeforeDecoding)
+{
+    WriteSolidPng("widest.png", 8192, 1, kGreen);
+    WriteSolidPng("wide.png", 8193, 1, kGreen);
+    WriteSolidPng("tall.png", 1, 16384, kGreen);
+    ASSERT_TRUE(SaveToRF("tall.png", "pack.rf", true));
+    Engine engine;
+    OpenWindow(engine, GetParam());
+    // SDL 1.2 makes no surface 16384 pixels wide or more.
+    SDL_Surface* bitmap = SDL_CreateRGBSurface(SDL_SWSURFACE, 8200, 1, 24, 0xFF0000, 0xFF00, 0xFF, 0);
+    ASSERT_NE(bitmap, nullptr);
+    ASSERT_EQ(SDL_SaveBMP(bitmap, "wide.bmp"), 0);
+    SDL_FreeSurface(bitmap);
+    struct Case {
+        const char* file;
+        const char* archive;
+        bool loads;
+    } cases[] = {
+        {"widest.png", "", true}, {"wide.png", "", false}, {"tall.png", "", false},
+        {"wide.bmp", "", false},  {"tall.png", "pack.rf", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file + std::string(" ") + c.archive);
+        Loaded t(LoadIMG(c.file, c.archive));
+        EXPECT_EQ(t->IsOk(), c.loads);
+        EXPECT_EQ(t->width, c.loads ? 8192 : 0);
+        if (!*c.archive) {
+            const char* line = c.loads ? "Opening texture: %s OK\n" : "Error opening texture: %s!\n";
+            char expected[64];
+            std::snprintf(expected, sizeof expected, line, c.file);
+            EXPECT_TRUE(Contains(ReadLog(), expected));
+        }
+    }
+}
+
 TEST_P(ImageInEachRenderer, SameFileTwiceGivesTwoIndependentTextures)
 {
     WriteSolidPng("even.png", 4, 2, kRed);
