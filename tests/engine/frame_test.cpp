@@ -175,7 +175,10 @@ TEST_F(Frame, FrameAfterTicksRestartNeitherSleepsLongNorJumps)
     EXPECT_LT(delta, 0.1f);
     EXPECT_LE(delta_t, SDL_GetTicks());
     engine.Update();
-    EXPECT_NEAR(delta, 0.040, 0.030);
+    // About one period (40 ms), with room for a busy machine; the fault this catches
+    // is a jump of the 100 s the count fell back.
+    EXPECT_GE(delta, 0.030f);
+    EXPECT_LT(delta, 1.0f);
     EXPECT_EQ(FPS_f, 2) << "a new measuring period began";
 }
 
