@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <new>
 
 namespace {
 
@@ -47,7 +48,13 @@ void TakeAskedScreenshot(const RenderBackend& backend)
     bool& asked = Internals().comforts.screenshotAsked;
     if (!asked) return;
     asked = false;
-    SaveAsNewFile(backend.ReadBack());
+    // The picture of a large window takes megabytes: without them the frame goes on
+    // unsaved, as the engine's calls never throw.
+    try {
+        SaveAsNewFile(backend.ReadBack());
+    } catch (const std::bad_alloc&) {
+        LogLine("Error saving screenshot: out of memory!\n");
+    }
 }
 
 #else

@@ -4,6 +4,10 @@
 #include "picture_files.h"
 #include "test_support.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -224,6 +228,46 @@ TEST_P(ComfortsInEachWindow, F12SavesTheWindowsPictureAsANewFile)
     EXPECT_TRUE(SameImage(second, doubled));
     EXPECT_EQ(ReadFile("screenshot-0001.png"), earlierBytes);
     EXPECT_TRUE(Contains(ReadLog(), "Saving screenshot screenshot-0002.png OK\n"));
+}
+
+// The address space the process has now, in bytes.
+rlim_t AddressSpaceInUse()
+{
+    unsigned long pages = 0;
+    std::FILE* statm = std::fopen("/proc/self/statm", "r");
+    if (statm) {
+        if (std::fscanf(statm, "%lu", &pages) != 1) pages = 0;
+        std::fclose(statm);
+    }
+    return static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE));
+}
+
+// F12 when the picture of a 3x window (11 MB) cannot be had: a line in the log, no
+// file, and the frame goes on, where an exception would have ended the program.
+// AddressSanitizer reserves memory of its own and ends the program instead.
+TEST(Comforts, F12WithoutMemoryForThePictureIsLoggedAndTheFrameGoesOn)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer does not run under an address-space limit";
+#endif
+    UsePrivateDisplay(kScreenWidth, kScreenHeight);
+    setenv("VELTRIX_SCALE", "3", 1);
+    Engine engine;
+    engine.EnableComforts({});
+    unsetenv("VELTRIX_SCALE");
+    OpenWindow(engine, Renderer::Software);
+    for (int frame = 0; frame < 5; ++frame) engine.Update();
+    rlimit before;
+    ASSERT_EQ(getrlimit(RLIMIT_AS, &before), 0);
+    rlimit tight = before;
+    tight.rlim_cur = AddressSpaceInUse() + 4 * 1024 * 1024;
+    PushKey(SDLK_F12, 0, true);
+    ASSERT_EQ(setrlimit(RLIMIT_AS, &tight), 0);
+    bool running = engine.Update() && engine.Update();
+    setrlimit(RLIMIT_AS, &before);
+    EXPECT_TRUE(running);
+    EXPECT_TRUE(Contains(ReadLog(), "Error saving screenshot: out of memory!\n"));
+    EXPECT_FALSE(std::filesystem::exists("screenshot-0001.png"));
 }
 
 // A waiting screen as the game has one: frames until a key comes.
