@@ -52,11 +52,44 @@ SDL_Surface* Turn(SDL_Surface* surface, float angle)
 // Events taken out of SDL's queue at a time: the classic library's whole queue.
 const int kQueueChunk = 128;
 
-// Merges each run of mouse motion events anywhere in SDL's queue into its last event.
-// The engine takes one event per frame, so without this every queued motion event
-// would hold the key press behind it back by a frame, and a busy mouse would fill the
-// queue, which then drops key presses. Keys and buttons keep their order. The mouse
-// position comes from SDL's mouse state all the same.
+// Whether an event only says where something continuous now stands (the mouse, a
+// joystick's axis), so that a later one of the same thing makes it needless.
+bool IsPosition(const SDL_Event& event)
+{
+    return event.type == SDL_MOUSEMOTION || event.type == SDL_JOYAXISMOTION;
+}
+
+bool SameThing(const SDL_Event& a, const SDL_Event& b)
+{
+    if (a.type != b.type) return false;
+    return a.type == SDL_MOUSEMOTION || (a.jaxis.which == b.jaxis.which && a.jaxis.axis == b.jaxis.axis);
+}
+
+// Keeps, of each run of position events, the last of each thing they are about, in
+// the order of those last ones.
+void KeepLastPositions(std::vector<SDL_Event>& events)
+{
+    size_t kept = 0, runStart = 0;
+    for (const SDL_Event& event : events) {
+        if (!IsPosition(event)) {
+            events[kept++] = event;
+            runStart = kept;
+            continue;
+        }
+        size_t at = runStart;
+        while (at < kept && !SameThing(events[at], event)) ++at;
+        if (at < kept) std::move(events.begin() + at + 1, events.begin() + kept--, events.begin() + at);
+        events[kept++] = event;
+    }
+    events.resize(kept);
+}
+
+// Merges the mouse motion and joystick axis events of each run of them anywhere in
+// SDL's queue into the last one of each mouse or axis. The engine takes one event per
+// frame, so without this every queued motion event would hold the key press behind
+// it back by a frame, and a busy mouse or stick would fill the queue, which then drops
+// key presses. Keys and buttons keep their order. The mouse position comes from SDL's
+// mouse state all the same.
 void MergeQueuedMotion()
 {
     SDL_PumpEvents();
@@ -68,12 +101,8 @@ void MergeQueuedMotion()
         queued.resize(had + std::max(got, 0));
         if (got < kQueueChunk) break;
     }
-    size_t kept = 0;
-    for (const SDL_Event& event : queued) {
-        bool runGoesOn = kept > 0 && queued[kept - 1].type == SDL_MOUSEMOTION && event.type == SDL_MOUSEMOTION;
-        queued[runGoesOn ? kept - 1 : kept++] = event;
-    }
-    if (kept > 0) SDL_PeepEvents(queued.data(), static_cast<int>(kept), SDL_ADDEVENT, 0);
+    KeepLastPositions(queued);
+    if (!queued.empty()) SDL_PeepEvents(queued.data(), static_cast<int>(queued.size()), SDL_ADDEVENT, 0);
 }
 
 }  // namespace

@@ -81,24 +81,42 @@ TEST_F(Frame, KeysAreNeitherLostNorHeldBackByMouseMotion)
     EXPECT_EQ(engine.mouse.y, 5);
 }
 
-// Motion behind a key is merged too, wherever it stands in the queue: a mouse that
-// moves 60 times a frame, before and after each of 29 key presses and releases, one
-// every other frame, never fills SDL's queue (128 events in the classic library), so
-// no key is lost.
-TEST_F(Frame, ABusyMouseCostsNoKey)
+// Motion behind a key is merged too, wherever it stands in the queue: a mouse, or a
+// gamepad's two axes, that move 60 times a frame, before and after each of 29 key
+// presses and releases, one every other frame, never fill SDL's queue (128 events in
+// the classic library), so no key is lost.
+void MoveTheMouse()
 {
-    auto moveMouse = [] {
-        for (int i = 0; i < 60; ++i) SDL_WarpMouse(static_cast<Uint16>(1 + i % 2), 1);
-    };
+    for (int i = 0; i < 60; ++i) SDL_WarpMouse(static_cast<Uint16>(1 + i % 2), 1);
+}
+
+void MoveTheStick()
+{
+    for (int i = 0; i < 60; ++i) {
+        SDL_Event axis = {};
+        axis.type = SDL_JOYAXISMOTION;
+        axis.jaxis.axis = static_cast<Uint8>(i % 2);
+        axis.jaxis.value = static_cast<Sint16>(i * 100);
+        SDL_PushEvent(&axis);
+    }
+}
+
+class BusyInput : public Frame, public testing::WithParamInterface<void (*)()> {};
+
+INSTANTIATE_TEST_SUITE_P(MouseAndStick, BusyInput, testing::Values(&MoveTheMouse, &MoveTheStick));
+
+TEST_P(BusyInput, CostsNoKey)
+{
+    auto move = GetParam();
     const std::string keys = "abcdefghijklmnopqrstuvwxyz012";
     std::string typed;
     size_t pressed = 0;
     for (int frame = 0; frame < 500 && typed.size() < keys.size(); ++frame) {
-        moveMouse();
+        move();
         if (frame % 2 == 0 && pressed < keys.size()) {
             SDLKey key = static_cast<SDLKey>(keys[pressed]);
             PushKey(key, static_cast<Uint16>(keys[pressed]));
-            moveMouse();
+            move();
             SDL_Event release = {};
             release.type = SDL_KEYUP;
             release.key.keysym.sym = key;
