@@ -67,10 +67,12 @@ std::string MakeTemporaryBeside(const fs::path& real)
 bool Place(const std::string& temporary, const fs::path& real, Placing placing)
 {
     if (placing == Placing::Replace) return std::rename(temporary.c_str(), real.c_str()) == 0;
+#ifdef RENAME_NOREPLACE
     if (renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, real.c_str(), RENAME_NOREPLACE) == 0) return true;
     if (errno != EINVAL && errno != ENOSYS) return false;
-    // A file system that cannot rename without replacing: a hard link is made only
-    // where nothing is, too.
+#endif
+    // A file system (or C library) that cannot rename without replacing: a hard link
+    // is made only where nothing is, too.
     if (link(temporary.c_str(), real.c_str()) != 0) return false;
     unlink(temporary.c_str());
     return true;
