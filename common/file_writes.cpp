@@ -87,9 +87,13 @@ WriteStep WriteBesideAndRename(const std::string& target, const std::function<bo
     if (real.empty()) return WriteStep::Resolve;
     std::string temporary = MakeTemporaryBeside(real);
     if (temporary.empty()) return WriteStep::Beside;
-    WriteStep step = !fill(temporary) ? WriteStep::Fill
-                     : !Place(temporary, real, placing) ? WriteStep::Place
-                                                         : WriteStep::Done;
+    WriteStep step = WriteStep::Fill;
+    try {
+        if (fill(temporary)) step = Place(temporary, real, placing) ? WriteStep::Done : WriteStep::Place;
+    } catch (...) {
+        unlink(temporary.c_str());
+        throw;
+    }
     if (step != WriteStep::Done) {
         KeepErrno keep;
         unlink(temporary.c_str());
@@ -101,10 +105,18 @@ bool AppendOrCutBack(const std::string& path, const std::function<bool()>& appen
 {
     struct stat before;
     bool existed = stat(path.c_str(), &before) == 0;
-    if (append()) return true;
-    KeepErrno keep;
     // Should even this fail, the caller's report of the failed append is all there is.
-    int cut = existed ? truncate(path.c_str(), before.st_size) : unlink(path.c_str());
-    static_cast<void>(cut);
+    auto cutBack = [&] {
+        KeepErrno keep;
+        int cut = existed ? truncate(path.c_str(), before.st_size) : unlink(path.c_str());
+        static_cast<void>(cut);
+    };
+    try {
+        if (append()) return true;
+    } catch (...) {
+        cutBack();
+        throw;
+    }
+    cutBack();
     return false;
 }

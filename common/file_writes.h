@@ -27,13 +27,14 @@ enum class Placing {
 // which fill writes given its path and which is renamed into target's place once fill
 // succeeded. A file that is replaced passes its permissions on; a new one gets the
 // usual ones (0666 less the umask). On failure target is as it was and the temporary
-// file is gone.
+// file is gone, also when fill throws (the exception then goes on to the caller).
 WriteStep WriteBesideAndRename(const std::string& target, const std::function<bool(const std::string&)>& fill,
                                Placing placing = Placing::Replace);
 
 // Runs append, which adds to the end of the file at path (making it if missing). When
 // append fails, the file is cut back to the length it had, or removed when it was not
-// there. errno is append's own on return. Returns append's result.
+// there, also when append throws (the exception then goes on to the caller). errno is
+// append's own on return. Returns append's result.
 bool AppendOrCutBack(const std::string& path, const std::function<bool()>& append);
 
 #endif

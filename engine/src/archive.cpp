@@ -33,6 +33,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <new>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -468,8 +469,9 @@ std::string SystemError()
 std::string WriteAndReadBack(std::FILE* out, const std::string& name, std::FILE* source, long long size,
                              const std::string& archive, Survey* survey)
 {
+    File closing(out);  // closed also when memory runs out on the way
     bool ok = WriteEntry(out, name, source, size);
-    ok = std::fclose(out) == 0 && ok;
+    ok = std::fclose(closing.release()) == 0 && ok;
     if (!ok) return "writing failed: " + SystemError();
     return WhyNotReadBack(archive, survey, name, size);
 }
@@ -541,34 +543,9 @@ std::string Store(const std::string& file, const std::string& archive, bool crea
     return AppendEntry(file, source.get(), size, archive);
 }
 
-}  // namespace
-
-//----------------------------------------------------------------------------------
-// Exported
-//----------------------------------------------------------------------------------
-
-// Stores the file as a new entry named by its path exactly as given. Refuses
-// (false, archive untouched, the reason logged) a source that is not a regular
-// file, is the archive itself, is larger than an int can count, or whose name would
-// not read back as one (see the top of this file); an archive path that names
-// something other than a regular file or an RF archive; and an entry with which the
-// archive would no longer give every member back whole.
-bool SaveToRF(std::string file, std::string archive, bool create)
-{
-    std::string& why = lastRFError;
-    why = Store(file, archive, create);
-    if (!why.empty()) LogLine("Error storing %s in RF %s: %s!\n", file.c_str(), archive.c_str(), why.c_str());
-    return why.empty();
-}
-
-std::string LastRFError()
-{
-    return lastRFError;
-}
-
-// Finds the first occurrence of the member's entry header anywhere in the archive
-// and returns its content, up to the next entry header or the end of the file.
-char* LoadFromRF(std::string name, std::string archive, int& count)
+// LoadFromRF's work, which may run out of memory: a member may be as large as an int
+// counts.
+char* ReadMember(const std::string& name, const std::string& archive, int& count)
 {
     File in(OpenRegularFile(archive));
     if (!in) {
@@ -598,17 +575,69 @@ char* LoadFromRF(std::string name, std::string archive, int& count)
     return bytes;
 }
 
+}  // namespace
+
+//----------------------------------------------------------------------------------
+// Exported
+//----------------------------------------------------------------------------------
+
+// Stores the file as a new entry named by its path exactly as given. Refuses
+// (false, archive untouched, the reason logged) a source that is not a regular
+// file, is the archive itself, is larger than an int can count, or whose name would
+// not read back as one (see the top of this file); an archive path that names
+// something other than a regular file or an RF archive; and an entry with which the
+// archive would no longer give every member back whole.
+bool SaveToRF(std::string file, std::string archive, bool create)
+{
+    std::string& why = lastRFError;
+    try {
+        why = Store(file, archive, create);
+    } catch (const std::bad_alloc&) {
+        known.valid = false;  // its survey may be half updated
+        why = "out of memory";
+    }
+    if (!why.empty()) LogLine("Error storing %s in RF %s: %s!\n", file.c_str(), archive.c_str(), why.c_str());
+    return why.empty();
+}
+
+std::string LastRFError()
+{
+    return lastRFError;
+}
+
+// Finds the first occurrence of the member's entry header anywhere in the archive
+// and returns its content, up to the next entry header or the end of the file.
+char* LoadFromRF(std::string name, std::string archive, int& count)
+{
+    try {
+        return ReadMember(name, archive, count);
+    } catch (const std::bad_alloc&) {
+        LogLine("Error reading %s from RF %s: out of memory!\n", name.c_str(), archive.c_str());
+        count = 0;
+        return nullptr;
+    }
+}
+
 bool ListRF(std::string archive, std::vector<RFEntry>& entries)
 {
     entries.clear();
-    Survey survey;
-    if (!SurveyArchive(archive, &survey)) return false;
-    for (size_t i = 0; i < survey.walk.size(); ++i) entries.push_back({survey.walk[i].name, survey.sizes[i]});
-    return true;
+    try {
+        Survey survey;
+        if (!SurveyArchive(archive, &survey)) return false;
+        for (size_t i = 0; i < survey.walk.size(); ++i) entries.push_back({survey.walk[i].name, survey.sizes[i]});
+        return true;
+    } catch (const std::bad_alloc&) {
+        entries.clear();
+        return false;
+    }
 }
 
 bool RFEndsInsideHeader(std::string archive)
 {
-    Survey survey;
-    return SurveyArchive(archive, &survey) && EndsInsideAHeader(archive, survey);
+    try {
+        Survey survey;
+        return SurveyArchive(archive, &survey) && EndsInsideAHeader(archive, survey);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
 }

@@ -467,6 +467,23 @@ TEST_F(ArchiveWriteFailure, FailedAppendCutsTheArchiveBackToItsEntries)
     EXPECT_FALSE(fs::exists("new.rf"));
 }
 
+// A member larger than the memory the process may have gives no bytes and a log line,
+// not an exception (this test runs in a process of its own).
+TEST_F(Archive, AMemberLargerThanTheMemoryLeftIsAFailureNotAnException)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer's shadow memory does not fit under a limit of address space";
+#endif
+    WriteFile("huge.rf", Entry("huge", ""));
+    fs::resize_file("huge.rf", 600u << 20);  // a sparse file: no disk space taken
+    rlimit limit = {400u << 20, RLIM_INFINITY};
+    ASSERT_EQ(setrlimit(RLIMIT_AS, &limit), 0);
+    int count = 5;
+    EXPECT_EQ(LoadFromRF("huge", "huge.rf", count), nullptr);
+    EXPECT_EQ(count, 0);
+    EXPECT_TRUE(Contains(ReadLog(), "Error reading huge from RF huge.rf: out of memory!")) << ReadLog();
+}
+
 TEST_F(Archive, RewritingAnArchiveKeepsItsLinkAndPermissions)
 {
     WriteFile("real.rf", Entry("old", "x"));
