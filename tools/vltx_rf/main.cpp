@@ -82,13 +82,6 @@ void DiscardEngineLog()
     out = kept;
 }
 
-// Why SaveToRF refused the file it was last given.
-std::string StoreError()
-{
-    std::string why = LastRFError();
-    return why.empty() ? "it could not be stored" : why;
-}
-
 int Fail(const std::string& message)
 {
     std::fprintf(stderr, "vltx-rf: %s\n", message.c_str());
@@ -196,7 +189,7 @@ bool StoreAll(const std::string& archive, const std::string& shownAs, const std:
 {
     for (const std::string& file : files) {
         if (SaveToRF(file, archive, false)) continue;
-        failure = "could not store " + file + " in " + shownAs + ": " + StoreError();
+        failure = "could not store " + file + " in " + shownAs + ": " + LastRFError();
         return false;
     }
     return true;
