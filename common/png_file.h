@@ -30,7 +30,8 @@ struct RgbaImage {
     }
 };
 
-// Writes the picture as an 8-bit RGBA PNG. False (and no file left) on failure.
+// Writes the picture as an 8-bit RGBA PNG, replacing a file of that name only once the
+// picture is whole. False on failure, leaving any earlier file as it was.
 bool WritePng(const std::string& path, const RgbaImage& image);
 
 // Writes the picture as an 8-bit RGBA PNG into a file that does not exist yet. False

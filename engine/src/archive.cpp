@@ -14,10 +14,15 @@
 // reader takes the first place a header appears.) The writer refuses names that
 // break these rules, and, having written an entry, walks the archive once more and
 // takes the entry back off unless every member still reads back as before and the
-// new one whole.
+// new one whole. That second walk starts where the new entry can first change what a
+// walk finds, a header's length before the old end, and goes on from the first walk,
+// which is kept while the archive stays as this writer left it: adding many files one
+// by one costs what they hold, not what the archive held before each.
 #include "internal.h"
 
-#include <unistd.h>
+#include "file_writes.h"
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -28,7 +33,7 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <set>
+#include <new>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -131,31 +136,112 @@ struct Survey {
     std::vector<FoundHeader> walk;               // the entries, walked from the first byte
     std::vector<long long> sizes;                // each entry's bytes of content
     std::map<std::string, long long> firstSeen;  // where each name's header first appears
-    long long end = 0;                           // the file's length
+    // firstSeen's entries in the order of their positions, so that those from a
+    // position on can be taken back.
+    std::vector<std::map<std::string, long long>::iterator> firstSeenInOrder;
+    std::map<std::string, size_t> firstInWalk;  // each name's first entry in walk
+    // The entries the reader does not find where they are, because their name's header
+    // appears before them (only the first entry of each name counts), in walk order.
+    std::vector<size_t> hidden;
+    long long end = 0;  // the file's length
+    struct stat state = {};  // the file's state just before it was last walked
 };
 
-// Walks the whole archive once: its entries, each running up to the next whole
-// header behind its own, and the first place each name's header appears (where the
-// reader, which searches the raw bytes, finds it). False when the archive cannot be
-// read or does not begin with an entry header.
-bool SurveyArchive(const std::string& archive, Survey* survey)
+// How far before its end bytes appended to an archive can change what a walk finds:
+// whether a header begins at a position depends on the bytes up to the end of the
+// longest header there could be.
+const long long kHeaderReach = static_cast<long long>(2 * kMagic.size() + kMaxNameLength);
+
+// Takes back everything the survey found at or after position from.
+void ForgetFrom(Survey* survey, long long from)
+{
+    while (!survey->walk.empty() && survey->walk.back().start >= from) {
+        auto first = survey->firstInWalk.find(survey->walk.back().name);
+        if (first->second + 1 == survey->walk.size()) survey->firstInWalk.erase(first);
+        survey->walk.pop_back();
+    }
+    while (!survey->hidden.empty() && survey->hidden.back() >= survey->walk.size()) survey->hidden.pop_back();
+    while (!survey->firstSeenInOrder.empty() && survey->firstSeenInOrder.back()->second >= from) {
+        survey->firstSeen.erase(survey->firstSeenInOrder.back());
+        survey->firstSeenInOrder.pop_back();
+    }
+}
+
+// Walks the archive from position from to its end and adds what it finds to the
+// survey, which holds what lies before from: its entries, each running up to the next
+// whole header behind its own, and the first place each name's header appears (where
+// the reader, which searches the raw bytes, finds it). False when the archive cannot
+// be read.
+bool ContinueSurvey(const std::string& archive, long long from, Survey* survey)
 {
     File in(OpenRegularFile(archive));
-    if (!in) return false;
+    if (!in || fstat(fileno(in.get()), &survey->state) != 0 ||
+        std::fseek(in.get(), static_cast<long>(from), SEEK_SET) != 0)
+        return false;
+    const size_t firstNew = survey->walk.size();
     bool read = ForEachHeader(in.get(), [&](const FoundHeader& h) {
-        survey->firstSeen.emplace(h.name, h.start);
+        auto seen = survey->firstSeen.emplace(h.name, h.start);
+        if (seen.second) survey->firstSeenInOrder.push_back(seen.first);
         long long walkedTo = survey->walk.empty() ? 0 : survey->walk.back().content;
         if (h.start >= walkedTo) survey->walk.push_back(h);
         return true;
     });
     survey->end = std::ftell(in.get());
     if (!read || survey->end < 0) return false;
-    if (survey->walk.empty() ? survey->end != 0 : survey->walk.front().start != 0) return false;
-    for (size_t i = 0; i < survey->walk.size(); ++i) {
-        long long until = i + 1 < survey->walk.size() ? survey->walk[i + 1].start : survey->end;
-        survey->sizes.push_back(until - survey->walk[i].content);
+    const std::vector<FoundHeader>& walk = survey->walk;
+    // The entry before the first new one now ends where that one begins.
+    survey->sizes.resize(std::min(survey->sizes.size(), firstNew > 0 ? firstNew - 1 : 0));
+    for (size_t i = survey->sizes.size(); i < walk.size(); ++i) {
+        long long until = i + 1 < walk.size() ? walk[i + 1].start : survey->end;
+        survey->sizes.push_back(until - walk[i].content);
+    }
+    for (size_t i = firstNew; i < walk.size(); ++i) {
+        bool firstOfName = survey->firstInWalk.emplace(walk[i].name, i).second;
+        if (firstOfName && survey->firstSeen.at(walk[i].name) != walk[i].start) survey->hidden.push_back(i);
     }
     return true;
+}
+
+// Walks the whole archive once. False when the archive cannot be read or does not
+// begin with an entry header.
+bool SurveyArchive(const std::string& archive, Survey* survey)
+{
+    *survey = Survey();
+    if (!ContinueSurvey(archive, 0, survey)) return false;
+    return survey->walk.empty() ? survey->end == 0 : survey->walk.front().start == 0;
+}
+
+// The survey of the archive the last append went to, taken just after that append:
+// while the file is still in the state it had then, the next append to it need not
+// walk it again.
+struct KnownArchive {
+    bool valid = false;
+    Survey survey;
+};
+KnownArchive known;
+
+// Whether two states of a file show the same file with the same content, as far as a
+// change of it would show: its identity, length and times of change.
+bool Unchanged(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
+           a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
+
+// The survey of the archive as it is now (empty for one that does not exist): the kept
+// one while the archive is unchanged since the last append, else a fresh walk. Null
+// when the archive is no RF archive or cannot be read.
+Survey* CurrentSurvey(const std::string& archive)
+{
+    struct stat now;
+    if (stat(archive.c_str(), &now) != 0) {
+        known = KnownArchive();
+        return &known.survey;
+    }
+    if (known.valid && Unchanged(known.survey.state, now)) return &known.survey;
+    known.valid = SurveyArchive(archive, &known.survey);
+    return known.valid ? &known.survey : nullptr;
 }
 
 // Whether the archive's last member ends in what may be the beginning of an entry
@@ -332,32 +418,39 @@ bool WriteEntry(std::FILE* out, const std::string& name, std::FILE* source, long
     return true;
 }
 
-// Why the archive, which held the entries of before and has just had the entry name
-// of size bytes added at its end, would not give every member back as it did and
-// the new one whole; empty when it would.
-std::string WhyNotReadBack(const std::string& archive, const Survey& before, const std::string& name,
-                           long long size)
+// Adds the entry name of size bytes, just appended at the archive's end, to the survey
+// of what the archive held before, and says why the archive would no longer give every
+// member back as it did and the new one whole; empty when it would. Only what the new
+// bytes can change is walked again.
+std::string WhyNotReadBack(const std::string& archive, Survey* survey, const std::string& name, long long size)
 {
-    Survey after;
-    if (!SurveyArchive(archive, &after)) return "the archive cannot be read back";
-    size_t kept = before.walk.size();
-    bool sameLayout = after.walk.size() == kept + 1;
-    for (size_t i = 0; sameLayout && i < kept; ++i) {
-        sameLayout = after.walk[i].start == before.walk[i].start && after.walk[i].name == before.walk[i].name &&
-                     after.sizes[i] == before.sizes[i];
+    const long long oldEnd = survey->end;
+    const long long from = std::max(0LL, oldEnd - kHeaderReach);
+    const size_t kept = survey->walk.size();
+    // The entries from touched on may change: those behind from, and the one before
+    // them, which ends where they begin.
+    size_t touched = kept;
+    while (touched > 0 && survey->walk[touched - 1].start >= from) --touched;
+    if (touched > 0) --touched;
+    const std::vector<FoundHeader> walkBefore(survey->walk.begin() + touched, survey->walk.end());
+    const std::vector<long long> sizesBefore(survey->sizes.begin() + touched, survey->sizes.end());
+    ForgetFrom(survey, from);
+    if (!ContinueSurvey(archive, from, survey)) return "the archive cannot be read back";
+    const std::vector<FoundHeader>& walk = survey->walk;
+    bool sameLayout = walk.size() == kept + 1;
+    for (size_t i = touched; sameLayout && i < kept; ++i) {
+        const FoundHeader& was = walkBefore[i - touched];
+        sameLayout = walk[i].start == was.start && walk[i].name == was.name &&
+                     survey->sizes[i] == sizesBefore[i - touched];
     }
-    if (!sameLayout || after.walk[kept].start != before.end || after.walk[kept].name != name ||
-        after.sizes[kept] != size) {
+    if (!sameLayout || walk[kept].start != oldEnd || walk[kept].name != name || survey->sizes[kept] != size) {
         return "the entries would no longer end where they do: its content holds an entry header, or the "
                "member before it ends in \"%VLTX%\" and text that would run into its header";
     }
     // The reader takes the first place a name's header appears, overlaps included.
-    std::set<std::string> seen;
-    for (const FoundHeader& entry : after.walk) {
-        if (seen.insert(entry.name).second && after.firstSeen.at(entry.name) != entry.start)
-            return "the reader would find the header of " + entry.name +
-                   " before its entry (a member's bytes are just that name)";
-    }
+    if (!survey->hidden.empty())
+        return "the reader would find the header of " + walk[survey->hidden.front()].name +
+               " before its entry (a member's bytes are just that name)";
     return "";
 }
 
@@ -367,48 +460,58 @@ std::string SystemError()
     return std::strerror(errno);
 }
 
+// Writes the entry to the end of the open archive file and closes it; then checks that
+// the archive reads back, adding the entry to survey, which holds what it held before.
+// Returns why it failed, or nothing.
+std::string WriteAndReadBack(std::FILE* out, const std::string& name, std::FILE* source, long long size,
+                             const std::string& archive, Survey* survey)
+{
+    File closing(out);  // closed also when memory runs out on the way
+    bool ok = WriteEntry(out, name, source, size);
+    ok = std::fclose(closing.release()) == 0 && ok;
+    if (!ok) return "writing failed: " + SystemError();
+    return WhyNotReadBack(archive, survey, name, size);
+}
+
 // Writes the entry into a new archive. It is written beside the archive under a
 // temporary name and renamed over it only once whole and checked, so a failure
 // leaves any earlier archive of that name as it was and no broken one behind.
 // Returns why it failed, or nothing.
-std::string WriteNewArchive(const std::string& name, std::FILE* source, long long size,
-                            const fs::path& archive)
+std::string WriteNewArchive(const std::string& name, std::FILE* source, long long size, const std::string& archive)
 {
-    std::error_code error;
-    fs::path target = fs::exists(archive, error) ? fs::canonical(archive, error) : archive;
-    if (error) return "the archive's path cannot be resolved: " + error.message();
-    fs::path temporary = target;
-    temporary += ".tmp" + std::to_string(getpid());
-    std::FILE* out = std::fopen(temporary.c_str(), "wbx");
-    if (!out) return "cannot write beside the archive: " + SystemError();
-    bool ok = WriteEntry(out, name, source, size);
-    ok = std::fclose(out) == 0 && ok;
-    std::string why = ok ? WhyNotReadBack(temporary, Survey(), name, size) : "writing failed: " + SystemError();
-    if (why.empty() && fs::exists(target, error)) {
-        fs::permissions(temporary, fs::status(target, error).permissions(), error);
+    std::string why;
+    WriteStep step = WriteBesideAndRename(archive, [&](const std::string& temporary) {
+        std::FILE* out = std::fopen(temporary.c_str(), "wb");
+        Survey empty;
+        why = out ? WriteAndReadBack(out, name, source, size, temporary, &empty) : "writing failed: " + SystemError();
+        return why.empty();
+    });
+    switch (step) {
+    case WriteStep::Done:
+    case WriteStep::Fill: break;
+    case WriteStep::Resolve: why = "the archive's path cannot be resolved: " + SystemError(); break;
+    case WriteStep::Beside: why = "cannot write beside the archive: " + SystemError(); break;
+    case WriteStep::Place: why = "renaming failed: " + SystemError(); break;
     }
-    if (why.empty() && std::rename(temporary.c_str(), target.c_str()) != 0) why = "renaming failed: " + SystemError();
-    if (!why.empty()) fs::remove(temporary, error);
     return why;
 }
 
-// Appends the entry to the archive (made if missing), whose entries before holds.
+// Appends the entry to the archive (made if missing), whose survey the kept one is.
 // On failure the archive is cut back to its former length, or removed if this call
-// made it. Returns why it failed, or nothing.
-std::string AppendEntry(const std::string& name, std::FILE* source, long long size, const fs::path& archive,
-                        const Survey& before)
+// made it. The kept survey then holds the archive with the entry, or nothing. Returns
+// why it failed, or nothing.
+std::string AppendEntry(const std::string& name, std::FILE* source, long long size, const std::string& archive)
 {
-    std::error_code error;
-    bool existed = fs::exists(archive, error);
-    std::FILE* out = std::fopen(archive.c_str(), "ab");
-    if (!out) return "cannot write the archive: " + SystemError();
-    bool ok = WriteEntry(out, name, source, size);
-    ok = std::fclose(out) == 0 && ok;
-    std::string why = ok ? WhyNotReadBack(archive, before, name, size) : "writing failed: " + SystemError();
-    if (!why.empty()) {
-        if (existed) fs::resize_file(archive, static_cast<uintmax_t>(before.end), error);
-        else fs::remove(archive, error);
-    }
+    std::string why;
+    known.valid = AppendOrCutBack(archive, [&] {
+        std::FILE* out = std::fopen(archive.c_str(), "ab");
+        if (!out) {
+            why = "cannot write the archive: " + SystemError();
+            return false;
+        }
+        why = WriteAndReadBack(out, name, source, size, archive, &known.survey);
+        return why.empty();
+    });
     return why;
 }
 
@@ -423,8 +526,7 @@ std::string Store(const std::string& file, const std::string& archive, bool crea
         return "its name cannot be stored: a name is 1 to 4095 bytes and holds no \"%VLTX%\", "
                "nor begins with \"VLTX%\" or ends with \"%VLTX\"";
     fs::file_status archiveStatus = fs::status(archive, error);
-    bool archiveExists = fs::exists(archiveStatus);
-    if (archiveExists && !fs::is_regular_file(archiveStatus)) return "the archive is not a regular file";
+    if (fs::exists(archiveStatus) && !fs::is_regular_file(archiveStatus)) return "the archive is not a regular file";
     if (fs::equivalent(file, archive, error)) return "it is the archive itself";
 
     File source(OpenRegularFile(file));
@@ -434,39 +536,13 @@ std::string Store(const std::string& file, const std::string& archive, bool crea
     if (size > INT_MAX) return "over 2 GiB, more than a member can hold";
 
     if (create) return WriteNewArchive(file, source.get(), size, archive);
-    Survey before;
-    if (archiveExists && !SurveyArchive(archive, &before)) return "the archive is not an RF archive";
-    return AppendEntry(file, source.get(), size, archive, before);
+    if (!CurrentSurvey(archive)) return "the archive is not an RF archive";
+    return AppendEntry(file, source.get(), size, archive);
 }
 
-}  // namespace
-
-//----------------------------------------------------------------------------------
-// Exported
-//----------------------------------------------------------------------------------
-
-// Stores the file as a new entry named by its path exactly as given. Refuses
-// (false, archive untouched, the reason logged) a source that is not a regular
-// file, is the archive itself, is larger than an int can count, or whose name would
-// not read back as one (see the top of this file); an archive path that names
-// something other than a regular file or an RF archive; and an entry with which the
-// archive would no longer give every member back whole.
-bool SaveToRF(std::string file, std::string archive, bool create)
-{
-    std::string& why = Internals().archive.lastError;
-    why = Store(file, archive, create);
-    if (!why.empty()) LogLine("Error storing %s in RF %s: %s!\n", file.c_str(), archive.c_str(), why.c_str());
-    return why.empty();
-}
-
-std::string LastRFError()
-{
-    return Internals().archive.lastError;
-}
-
-// Finds the first occurrence of the member's entry header anywhere in the archive
-// and returns its content, up to the next entry header or the end of the file.
-char* LoadFromRF(std::string name, std::string archive, int& count)
+// LoadFromRF's work, which may run out of memory: a member may be as large as an int
+// counts.
+char* ReadMember(const std::string& name, const std::string& archive, int& count)
 {
     File in(OpenRegularFile(archive));
     if (!in) {
@@ -496,17 +572,69 @@ char* LoadFromRF(std::string name, std::string archive, int& count)
     return bytes;
 }
 
+}  // namespace
+
+//----------------------------------------------------------------------------------
+// Exported
+//----------------------------------------------------------------------------------
+
+// Stores the file as a new entry named by its path exactly as given. Refuses
+// (false, archive untouched, the reason logged) a source that is not a regular
+// file, is the archive itself, is larger than an int can count, or whose name would
+// not read back as one (see the top of this file); an archive path that names
+// something other than a regular file or an RF archive; and an entry with which the
+// archive would no longer give every member back whole.
+bool SaveToRF(std::string file, std::string archive, bool create)
+{
+    std::string& why = Internals().archive.lastError;
+    try {
+        why = Store(file, archive, create);
+    } catch (const std::bad_alloc&) {
+        known.valid = false;  // its survey may be half updated
+        why = "out of memory";
+    }
+    if (!why.empty()) LogLine("Error storing %s in RF %s: %s!\n", file.c_str(), archive.c_str(), why.c_str());
+    return why.empty();
+}
+
+std::string LastRFError()
+{
+    return Internals().archive.lastError;
+}
+
+// Finds the first occurrence of the member's entry header anywhere in the archive
+// and returns its content, up to the next entry header or the end of the file.
+char* LoadFromRF(std::string name, std::string archive, int& count)
+{
+    try {
+        return ReadMember(name, archive, count);
+    } catch (const std::bad_alloc&) {
+        LogLine("Error reading %s from RF %s: out of memory!\n", name.c_str(), archive.c_str());
+        count = 0;
+        return nullptr;
+    }
+}
+
 bool ListRF(std::string archive, std::vector<RFEntry>& entries)
 {
     entries.clear();
-    Survey survey;
-    if (!SurveyArchive(archive, &survey)) return false;
-    for (size_t i = 0; i < survey.walk.size(); ++i) entries.push_back({survey.walk[i].name, survey.sizes[i]});
-    return true;
+    try {
+        Survey survey;
+        if (!SurveyArchive(archive, &survey)) return false;
+        for (size_t i = 0; i < survey.walk.size(); ++i) entries.push_back({survey.walk[i].name, survey.sizes[i]});
+        return true;
+    } catch (const std::bad_alloc&) {
+        entries.clear();
+        return false;
+    }
 }
 
 bool RFEndsInsideHeader(std::string archive)
 {
-    Survey survey;
-    return SurveyArchive(archive, &survey) && EndsInsideAHeader(archive, survey);
+    try {
+        Survey survey;
+        return SurveyArchive(archive, &survey) && EndsInsideAHeader(archive, survey);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
 }

@@ -86,6 +86,29 @@ TEST(GameComforts, F12SavesTheScreenAndAltEnterDoesNotEndAWait)
     EXPECT_EQ(game.WaitForExit(kPrompt), 0);
 }
 
+// Past a file-size limit a screenshot fails whole: no file is left behind, the log says
+// so, and the game goes on (it ignores SIGXFSZ, which would end it half-way).
+TEST(GameComforts, F12PastTheFileSizeLimitLeavesNoFile)
+{
+    StageFont();
+    StageBackground();
+    Game game({"sh", "-c", "ulimit -f 16; exec \"$0\"", KRUMMBOLT_PROGRAM});
+    ASSERT_TRUE(game.WaitForWindow());
+    ASSERT_LT(ScreenMismatch(game, ComposeScreen("Wczytanie: lvl1.txt\n" + GameOverWords()), "limit_wait"), kSameCell);
+    const auto filesBefore = std::distance(std::filesystem::directory_iterator("."), {});
+
+    game.Type("F12");
+    const double deadline = game.Age() + kPrompt;
+    const char* failure = "Error saving screenshot screenshot-0001.png: File too large!";
+    while (testing_support::ReadLog().find(failure) == std::string::npos && game.Age() < deadline)
+        Game::Pause(0.05);
+    EXPECT_NE(testing_support::ReadLog().find(failure), std::string::npos) << testing_support::ReadLog();
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), filesBefore) << "a file was left";
+    EXPECT_EQ(game.WaitForExit(0.5), -1) << "the game ended";
+    game.Type("space");
+    EXPECT_EQ(game.WaitForExit(kPrompt), 0);
+}
+
 TEST(GameScreens, TheExitLeadsToTheNextLevelScreenThenGameOverAfterTheLastLevel)
 {
     StageFont();

@@ -1,8 +1,10 @@
 // The installed game as a player starts it: through the command of its desktop entry,
 // which runs the launcher, which runs the game in a play folder of the player's own
-// ($XDG_DATA_HOME/krummbolt) where the shipped assets are linked. The launcher must
-// leave the player's own files there alone, and the game must read them in place of
-// the shipped ones.
+// ($XDG_DATA_HOME/krummbolt) where the shipped assets are linked. The launcher adds
+// missing links and renews those of earlier installations; it must leave the player's
+// own files and links there alone, change nothing in a folder that is complete, let
+// two starts at once both start, and the game must read the player's files in place
+// of the shipped ones.
 //
 // The build is installed into the test's folder first (the cases may run in one
 // process: each works in a folder of its own); with KRUMMBOLT_INSTALLED_PREFIX
@@ -11,11 +13,15 @@
 #include "test_support.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
+#include <tuple>
 
 using namespace e2e;
 namespace fs = std::filesystem;
@@ -106,19 +112,98 @@ TEST(InstalledGame, APlayersOwnFilesSurviveAStartAndTheirLevelIsPlayed)
     for (int x = 8; x <= 12; ++x) own.Put(x, 6, '6').Put(x, 10, '6');
     own.Write((installed.playDir / "lvl1.txt").string());
     const std::string ownBytes = Contents(installed.playDir / "lvl1.txt");
-    // Their link to a level kept elsewhere, and a link left by an installation that
-    // has since moved away.
-    own.Write("elsewhere.txt");
-    fs::create_symlink(fs::absolute("elsewhere.txt"), installed.playDir / "lvl2.txt");
-    fs::create_symlink("/gone/share/games/krummbolt/font.png", installed.playDir / "font.png");
+    // Their link to a level in another folder named krummbolt, their link to one on a
+    // drive not mounted now, and a link left by an earlier installation.
+    fs::create_directories("x/krummbolt");
+    own.Write("x/krummbolt/lvl2.txt");
+    const std::map<std::string, fs::path> links = {
+        {"lvl2.txt", fs::absolute("x/krummbolt/lvl2.txt")},
+        {"lvl3.txt", "/media/usb/krummbolt/lvl3.txt"},
+        {"font.png", "/usr/local/share/krummbolt/font.png"},
+    };
+    for (const auto& [name, target] : links) fs::create_symlink(target, installed.playDir / name);
 
     PlayAndClose(installed, own, "players_level");
 
     EXPECT_FALSE(fs::is_symlink(installed.playDir / "lvl1.txt"));
     EXPECT_EQ(Contents(installed.playDir / "lvl1.txt"), ownBytes);
-    EXPECT_EQ(fs::read_symlink(installed.playDir / "lvl2.txt"), fs::absolute("elsewhere.txt"));
-    EXPECT_EQ(fs::read_symlink(installed.playDir / "font.png"), installed.data / "font.png");
-    EXPECT_EQ(fs::read_symlink(installed.playDir / "lvl3.txt"), installed.data / "lvl3.txt");
+    EXPECT_EQ(fs::read_symlink(installed.playDir / "lvl2.txt"), links.at("lvl2.txt"));
+    EXPECT_EQ(fs::read_symlink(installed.playDir / "lvl3.txt"), links.at("lvl3.txt")) << "a broken link of theirs";
+    EXPECT_EQ(fs::read_symlink(installed.playDir / "font.png"), installed.data / "font.png") << "renewed";
+    EXPECT_EQ(fs::read_symlink(installed.playDir / "lvl4.txt"), installed.data / "lvl4.txt") << "added";
+}
+
+// Each entry of the folder by name: the identity and time of change of what stands
+// there (a link itself, not what it leads to), which a link made again changes.
+std::map<std::string, std::tuple<ino_t, time_t, long>> Entries(const fs::path& folder)
+{
+    std::map<std::string, std::tuple<ino_t, time_t, long>> entries;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        struct stat info;
+        if (lstat(entry.path().c_str(), &info) == 0)
+            entries[entry.path().filename()] = {info.st_ino, info.st_ctim.tv_sec, info.st_ctim.tv_nsec};
+    }
+    return entries;
+}
+
+// A folder that holds every link already is not written to: nothing in it changes,
+// and the game starts in it when it is read-only.
+TEST(InstalledGame, ACompleteFolderIsLeftAsItIsAndMayBeReadOnly)
+{
+    const Installation installed = Install();
+    PlayAndClose(installed, Fixture::Read(installed.data / "lvl1.txt"), "first_start");
+    fs::remove(installed.playDir / "Log.txt");
+    const auto complete = Entries(installed.playDir);
+    fs::permissions(installed.playDir, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    {
+        Game game(installed.command);
+        EXPECT_TRUE(game.WaitForWindow());
+        EXPECT_EQ(game.CloseWithAltF4(kPrompt), 0);
+    }
+    fs::permissions(installed.playDir, fs::perms::owner_write, fs::perm_options::add);
+    fs::remove(installed.playDir / "Log.txt");  // written when the user may write there
+    EXPECT_EQ(Entries(installed.playDir), complete);
+}
+
+// Two starts at once on a new folder both start (the one that links a file second
+// finds it linked), again and again.
+TEST(InstalledGame, TwoStartsAtOnceBothStart)
+{
+    const Installation installed = Install();
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        const fs::path dataHome = fs::absolute("data" + std::to_string(round));
+        setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
+        Game first(installed.command), second(installed.command);
+        EXPECT_TRUE(first.WaitForWindow());
+        Game::Pause(1);
+        EXPECT_EQ(first.WaitForExit(0), -1) << "the first start ended";
+        EXPECT_EQ(second.WaitForExit(0), -1) << "the second start ended";
+        for (const auto& shipped : fs::directory_iterator(installed.data))
+            EXPECT_EQ(fs::read_symlink(dataHome / "krummbolt" / shipped.path().filename()), shipped.path());
+    }
+}
+
+// The play folder by the XDG rules: $XDG_DATA_HOME/krummbolt when that is an absolute
+// path, else ~/.local/share/krummbolt; with no home either, the launcher says so.
+TEST(InstalledGame, ThePlayFolderFollowsTheXdgRules)
+{
+    Installation installed = Install();
+    const fs::path home = fs::absolute("home");
+    setenv("HOME", home.c_str(), 1);
+    setenv("XDG_DATA_HOME", "relative", 1);
+    installed.playDir = home / ".local/share/krummbolt";
+    PlayAndClose(installed, Fixture::Read(installed.data / "lvl1.txt"), "home_folder");
+    EXPECT_FALSE(fs::exists("relative"));
+
+    std::string command = "env -u HOME -u XDG_DATA_HOME";
+    for (const std::string& word : installed.command) command += " '" + word + "'";
+    const int status = std::system((command + " 2>launcher.err").c_str());
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_NE(Contents("launcher.err").find("krummbolt: HOME is not set, so there is no folder to play in"),
+              std::string::npos)
+        << Contents("launcher.err");
 }
 
 }  // namespace

@@ -405,6 +405,27 @@ TEST_F(Archive, RefusesAnEntryThatWouldCorruptTheArchive)
     }
 }
 
+// An append walks again only the end of the archive that its bytes can change, and
+// reuses the walk of the last append while the archive stays as that append left it.
+// A header far back that the new member's name matches, and a change someone else
+// made in between, are found all the same.
+TEST_F(Archive, AppendsAreCheckedAgainstTheWholeArchiveAsItIsNow)
+{
+    const std::string far = RandomBytes(10000, 5);  // longer than any header reaches
+    const std::string hidesC = Entry("a", "c") + Entry("b", far);
+    WriteFile("x.rf", hidesC);
+    for (const char* name : {"c", "d"}) WriteFile(name, name);
+    ASSERT_TRUE(SaveToRF("d", "x.rf", false));
+    EXPECT_FALSE(SaveToRF("c", "x.rf", false)) << "a's content and the magics round it read as c's header";
+    EXPECT_TRUE(Contains(ReadLog(), "Error storing c in RF x.rf: the reader would find the header of c")) << ReadLog();
+    EXPECT_EQ(ReadFile("x.rf"), hidesC + Entry("d", "d"));
+
+    // Someone else cuts the archive short inside a header.
+    std::ofstream("x.rf", std::ios::binary | std::ios::app) << kMagic + "na";
+    EXPECT_FALSE(SaveToRF("d", "x.rf", false));
+    EXPECT_EQ(ReadFile("x.rf"), hidesC + Entry("d", "d") + kMagic + "na");
+}
+
 // Writes fail once a file would grow past the process's file-size limit (this test
 // runs in a process of its own).
 class ArchiveWriteFailure : public Archive {
@@ -444,6 +465,23 @@ TEST_F(ArchiveWriteFailure, FailedAppendCutsTheArchiveBackToItsEntries)
     EXPECT_EQ(ReadFile("x.rf"), Entry("old", "kept"));
     EXPECT_FALSE(SaveToRF("big", "new.rf", false));
     EXPECT_FALSE(fs::exists("new.rf"));
+}
+
+// A member larger than the memory the process may have gives no bytes and a log line,
+// not an exception (this test runs in a process of its own).
+TEST_F(Archive, AMemberLargerThanTheMemoryLeftIsAFailureNotAnException)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer's shadow memory does not fit under a limit of address space";
+#endif
+    WriteFile("huge.rf", Entry("huge", ""));
+    fs::resize_file("huge.rf", 600u << 20);  // a sparse file: no disk space taken
+    rlimit limit = {400u << 20, RLIM_INFINITY};
+    ASSERT_EQ(setrlimit(RLIMIT_AS, &limit), 0);
+    int count = 5;
+    EXPECT_EQ(LoadFromRF("huge", "huge.rf", count), nullptr);
+    EXPECT_EQ(count, 0);
+    EXPECT_TRUE(Contains(ReadLog(), "Error reading huge from RF huge.rf: out of memory!")) << ReadLog();
 }
 
 TEST_F(Archive, RewritingAnArchiveKeepsItsLinkAndPermissions)

@@ -17,9 +17,11 @@ struct CheckerRun {
     std::string output;  // standard output and standard error
 };
 
-CheckerRun RunChecker(const std::string& arguments)
+// Runs the checker with the arguments (shell words), after the shell commands of setUp.
+CheckerRun RunChecker(const std::string& arguments, const std::string& setUp = "")
 {
-    std::string command = std::string(KRUMMBOLT_LEVELS) + " " + arguments + " 2>&1";
+    std::string command = "(" + setUp + (setUp.empty() ? "" : "; ") + "exec " + KRUMMBOLT_LEVELS + " " +
+                          arguments + ") 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     CheckerRun run{-1, ""};
     if (!pipe) return run;
@@ -229,4 +231,42 @@ TEST(KrummboltLevels, AShortFileIsReportedAndACommandLineMistakeIsExitCodeTwo)
     run = RunChecker("--frobnicate");
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_NE(run.output.find("usage: krummbolt-levels"), std::string::npos);
+}
+
+// At the limits of the system the checker neither aborts nor is killed: a search that
+// runs out of memory makes its file "unknown" and the next file is checked; a report
+// cut short by a file-size limit makes the exit code 1.
+TEST(KrummboltLevels, TheSystemsLimitsGiveVerdictsNotCrashes)
+{
+    // Mines among crates, the exit fenced off: a search of millions of states.
+    WriteLevel("heavy.txt", {"55555555555555555555555555555555", "50607667444770646066664647000765",
+                             "50666744040000406460644466776065", "50664006660044646666404466000605",
+                             "50706404404406006066070047666045", "57406060044066644440606600476605",
+                             "54744664064060604470040060646705", "54674046464664066766446066064765",
+                             "50446664466706444067066666667665", "57060600040440066606660706060705",
+                             "50076444604066004676060667640665", "56066066674466466606646470400005",
+                             "56040607606667776644604404446475", "50460407607476760674464444466685",
+                             "56606066664460706600007647060889", "55555555555555555555555555555555", "11"});
+    WriteLevel("light.txt", WalledLevel('0'));
+    struct Case {
+        const char* what;
+        const char* setUp;
+        const char* arguments;
+        std::string output;
+    } cases[] = {
+        {"memory", "ulimit -v 60000", "heavy.txt light.txt",
+         "heavy.txt: unknown: the search ran out of memory\nlight.txt: winnable in 13 frames, losing 0 lives\n"},
+        {"file size", "ulimit -f 0", "light.txt >report.txt",
+         "krummbolt-levels: the report could not be written in full\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+#if defined(__SANITIZE_ADDRESS__)
+        // AddressSanitizer's shadow memory does not fit under a limit of address space.
+        if (std::string(c.setUp).find("ulimit -v") == 0) continue;
+#endif
+        const CheckerRun run = RunChecker(c.arguments, c.setUp);
+        EXPECT_EQ(run.output, c.output);
+        EXPECT_EQ(run.exitCode, 1);
+    }
 }

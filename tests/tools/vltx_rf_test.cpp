@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <set>
 
 using namespace testing_support;
 
@@ -49,6 +50,14 @@ std::string RandomBytes(size_t n)
 std::string Entry(const std::string& name, const std::string& content)
 {
     return "%VLTX%" + name + "%VLTX%" + content;
+}
+
+// The names of the files and folders in the working directory.
+std::set<std::string> FileNames()
+{
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(".")) names.insert(entry.path().filename());
+    return names;
 }
 
 class VltxRf : public testing::Test {
@@ -153,8 +162,67 @@ TEST_F(VltxRf, FailuresExplainThemselvesAndTouchNothing)
         EXPECT_EQ(ReadFile("p.rf"), archive);
         EXPECT_EQ(ReadFile("a.txt"), "hello");
     }
-    for (const auto& entry : std::filesystem::directory_iterator("."))
-        EXPECT_EQ(entry.path().filename().string().find("vltx-rf-"), std::string::npos) << "left behind";
+    EXPECT_EQ(FileNames(), (std::set<std::string>{"a%VLTX", "a.txt", "e.bin", "gfx", "p.rf"})) << "left behind";
+}
+
+// Past a file-size limit every write fails whole: an add leaves the archive as it was,
+// appended to or started afresh (or made: then it is gone again), an extract leaves
+// no output; nothing is left beside them, and the exit code is 1.
+TEST_F(VltxRf, WritesPastTheFileSizeLimitLeaveEverythingAsItWas)
+{
+    WriteFile("big.bin", RandomBytes(200000));
+    ASSERT_EQ(Tool("add --new big.rf big.bin").status, 0);
+    ASSERT_EQ(Tool("add --new p.rf a.txt").status, 0);
+    const std::string archive = ReadFile("p.rf");
+    const std::set<std::string> files = FileNames();
+    struct Case {
+        const char* args;
+        const char* message;
+    } cases[] = {
+        {"add p.rf big.bin", "could not store big.bin in p.rf: writing failed: File too large; nothing was stored"},
+        {"add p.rf e.bin big.bin", "could not store big.bin in p.rf: writing failed: File too large"},
+        {"add --new p.rf e.bin big.bin", "could not store big.bin in p.rf: writing failed: File too large"},
+        {"add new.rf big.bin", "could not store big.bin in new.rf: writing failed: File too large"},
+        {"extract big.rf big.bin out.bin", "out.bin: could not be written; it is as it was"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        ToolRun run = Tool(c.args, "ulimit -f 100");
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_EQ(ReadFile("p.rf"), archive);
+        EXPECT_EQ(FileNames(), files);
+    }
+}
+
+// Control characters in names are escaped, so that every member is one line.
+TEST_F(VltxRf, ListShowsEveryNameOnOneLine)
+{
+    WriteFile("c.rf", Entry("two\nlines", "x") + Entry("tab\tand\\", "") + Entry("esc\x1b\x7f", ""));
+    ToolRun list = Tool("list c.rf");
+    EXPECT_EQ(list.status, 0);
+    EXPECT_EQ(list.out, "           1  two\\nlines\n           0  tab\\tand\\\\\n           0  esc\\x1b\\x7f\n");
+}
+
+// One add of many files stores every one, in order, appending or afresh (the time it
+// takes grows with their number alone: bench/archive_bench).
+TEST_F(VltxRf, AddStoresManyFilesInOrder)
+{
+    const int kFiles = 1500;
+    std::filesystem::create_directory("many");
+    std::string expected;
+    for (int i = 0; i < kFiles; ++i) {
+        std::string name = "many/" + std::to_string(10000 + i);
+        WriteFile(name, name);
+        expected += "          10  " + name + "\n";
+    }
+    for (const char* add : {"add --new m.rf many/*", "add m.rf many/*"}) {
+        SCOPED_TRACE(add);
+        ToolRun run = Tool(add);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(Tool("extract m.rf many/11499 -").out, "many/11499");
+    }
+    EXPECT_EQ(Tool("list m.rf").out, expected + expected);
 }
 
 TEST_F(VltxRf, DoubleDashEndsTheOptions)
@@ -165,9 +233,9 @@ TEST_F(VltxRf, DoubleDashEndsTheOptions)
     EXPECT_EQ(Tool("extract p.rf -- -n -").out, "dash");
 }
 
-// A write that fails part-way (here past the file-size limit) leaves the output as
-// it was, also through a symbolic link; with --force a whole write replaces the file
-// the link names.
+// A write that fails part-way (here past the file-size limit, which the tool meets
+// with an error, not killed by SIGXFSZ) leaves the output as it was, also through a
+// symbolic link; with --force a whole write replaces the file the link names.
 TEST_F(VltxRf, ExtractReplacesAnOutputOnlyWhenWholeAndForced)
 {
     ASSERT_EQ(Tool("add --new p.rf gfx/b.bin").status, 0);
@@ -176,7 +244,7 @@ TEST_F(VltxRf, ExtractReplacesAnOutputOnlyWhenWholeAndForced)
     std::filesystem::create_symlink("notes", "out/link");
     for (const char* target : {"out/notes", "out/link"}) {
         SCOPED_TRACE(target);
-        ToolRun cut = Tool(std::string("extract --force p.rf gfx/b.bin ") + target, "trap '' XFSZ; ulimit -f 2");
+        ToolRun cut = Tool(std::string("extract --force p.rf gfx/b.bin ") + target, "ulimit -f 2");
         EXPECT_EQ(cut.status, 1);
         EXPECT_NE(cut.err.find("could not be written; it is as it was"), std::string::npos) << cut.err;
         EXPECT_EQ(ReadFile("out/notes"), "notes");

@@ -13,8 +13,10 @@
 #include "level_check.h"
 #include "level_solver.h"
 
+#include <csignal>
 #include <cstdio>
 #include <fstream>
+#include <new>
 #include <sys/stat.h>
 
 namespace {
@@ -91,6 +93,18 @@ bool CheckFile(const std::string& path, bool printSolution)
     return problems.empty() && verdict.verdict == Verdict::Winnable;
 }
 
+// CheckFile, where running out of memory in one file's search gives that file the
+// verdict "unknown" and leaves the next files to be checked.
+bool CheckFileInMemory(const std::string& path, bool printSolution)
+{
+    try {
+        return CheckFile(path, printSolution);
+    } catch (const std::bad_alloc&) {
+        std::printf("%s: unknown: the search ran out of memory\n", path.c_str());
+        return false;
+    }
+}
+
 // The game's level files in the working directory, from level 1 up to the last one
 // that exists; lvl1.txt even when it does not, so that its absence is reported. The
 // game ends at a name that is no regular file, so the list ends there too, with it.
@@ -131,7 +145,13 @@ int main(int argc, char** argv)
         }
     }
     if (files.empty()) files = GameLevelFiles();
+    // Past a file-size limit the report's writes fail, which the exit code then says.
+    std::signal(SIGXFSZ, SIG_IGN);
     bool allSound = true;
-    for (const std::string& file : files) allSound = CheckFile(file, printSolution) && allSound;
+    for (const std::string& file : files) allSound = CheckFileInMemory(file, printSolution) && allSound;
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fputs("krummbolt-levels: the report could not be written in full\n", stderr);
+        return 1;
+    }
     return allSound ? 0 : 1;
 }

@@ -1,19 +1,23 @@
 // vltx-rf: packs files into RF archives, lists them and takes members out again,
 // through the engine's own SaveToRF, ListRF and LoadFromRF. A file of the user's is
 // never lost: what the tool writes goes to a temporary file beside its target and is
-// renamed into place only once whole, and an append that fails is cut back off.
+// renamed into place only once whole, and an append that fails is cut back off, the
+// way the engine writes archives (common/file_writes.h). A write past a file-size limit
+// fails like any other.
 #include <veltrix/veltrix.h>
 
-#include <sys/stat.h>
+#include "file_writes.h"
+
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <functional>
 #include <set>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -25,6 +29,8 @@ const char* const kHelp =
     "  vltx-rf add [--new] ARCHIVE FILE...    store each FILE in ARCHIVE, appending\n"
     "                                         (--new: start the archive afresh)\n"
     "  vltx-rf list ARCHIVE                   print each member's size in bytes and name\n"
+    "                                         (control characters in names as \\n, \\t,\n"
+    "                                         \\x1b ..., a backslash as \\\\)\n"
     "  vltx-rf extract [--force] ARCHIVE MEMBER [OUT]\n"
     "                                         write a member's bytes to OUT (default: the\n"
     "                                         member's file name, here; \"-\": standard output);\n"
@@ -61,38 +67,19 @@ const char* const kHelp =
 enum Exit { kDone = 0, kFailed = 1, kUsage = 2 };
 
 // The tool's own output. Standard output itself is where the engine's archive
-// functions write their log: a line per byte the reader scans (thrown away), and
-// the reason SaveToRF gives when it refuses a file (kept in a temporary file).
+// functions write their log (a line per byte the reader scans), which is thrown away:
+// SaveToRF's reasons come from LastRFError.
 std::FILE* out = stdout;
-std::FILE* engineLog = nullptr;
 
-// Points standard output, the engine's log, at the file and keeps the tool's own
+// Points standard output, the engine's log, at /dev/null and keeps the tool's own
 // output on what standard output was.
-void RedirectEngineLog(std::FILE* log)
+void DiscardEngineLog()
 {
     int own = dup(STDOUT_FILENO);
     std::FILE* kept = own >= 0 ? fdopen(own, "w") : nullptr;
-    if (!kept || !log || dup2(fileno(log), STDOUT_FILENO) < 0) return;
+    std::FILE* nowhere = std::fopen("/dev/null", "w");
+    if (!kept || !nowhere || dup2(fileno(nowhere), STDOUT_FILENO) < 0) return;
     out = kept;
-    engineLog = log;
-}
-
-// The reason of the engine's last "Error storing FILE in RF ARCHIVE: WHY!" line.
-std::string StoreError(const std::string& file, const std::string& archive)
-{
-    std::string text;
-    if (engineLog) {
-        std::fflush(stdout);
-        std::rewind(engineLog);
-        char chunk[4096];
-        size_t got;
-        while ((got = std::fread(chunk, 1, sizeof chunk, engineLog)) > 0) text.append(chunk, got);
-    }
-    std::string prefix = "Error storing " + file + " in RF " + archive + ": ";
-    size_t at = text.rfind(prefix);
-    if (at == std::string::npos) return "it could not be stored";
-    size_t from = at + prefix.size();
-    return text.substr(from, text.find("!\n", from) - from);
 }
 
 int Fail(const std::string& message)
@@ -163,6 +150,30 @@ std::string WhyUnsound(const std::string& archive, std::vector<RFEntry>& entries
     return "";
 }
 
+// A member's name as it can be printed on one line: control characters written as C
+// escapes (\n, \t, \x1b, ...) and a backslash doubled, so no name reads as two lines
+// or as another name.
+std::string Escaped(const std::string& name)
+{
+    std::string shown;
+    for (unsigned char c : name) {
+        if (c == '\\') {
+            shown += "\\\\";
+        } else if (c == '\n') {
+            shown += "\\n";
+        } else if (c == '\t') {
+            shown += "\\t";
+        } else if (c < 0x20 || c == 0x7F) {
+            char code[8];
+            std::snprintf(code, sizeof code, "\\x%02x", c);
+            shown += code;
+        } else {
+            shown += static_cast<char>(c);
+        }
+    }
+    return shown;
+}
+
 // The first entry called name, or null.
 const RFEntry* Find(const std::vector<RFEntry>& entries, const std::string& name)
 {
@@ -171,47 +182,26 @@ const RFEntry* Find(const std::vector<RFEntry>& entries, const std::string& name
     return nullptr;
 }
 
-// Writes a file at target by way of a new temporary file in target's folder that
-// fill writes and that is renamed over target once complete. A symbolic link is
-// followed, and the file it names replaced. A file that was there keeps its
-// permissions; a new one gets the usual ones. On failure target is as it was and
-// the temporary file is gone.
-bool ReplaceFile(const std::string& target, const std::function<bool(const std::string&)>& fill)
+// Stores the files in the archive one after the other; false at the first that
+// SaveToRF refuses, with failure saying why.
+bool StoreAll(const std::string& archive, const std::string& shownAs, const std::vector<std::string>& files,
+              std::string& failure)
 {
-    std::error_code error;
-    fs::path real = fs::exists(target, error) ? fs::canonical(target, error) : fs::path(target);
-    if (error) return false;
-    fs::path folder = real.parent_path().empty() ? fs::path(".") : real.parent_path();
-    std::string temporary = (folder / ("." + real.filename().string() + ".vltx-rf-XXXXXX")).string();
-    int fd = mkstemp(&temporary[0]);
-    if (fd < 0) return false;
-    mode_t mask = umask(0);
-    umask(mask);
-    mode_t mode = 0666 & ~mask;
-    struct stat old;
-    if (stat(real.c_str(), &old) == 0) mode = old.st_mode & 07777;
-    bool ok = fchmod(fd, mode) == 0;
-    ok = close(fd) == 0 && ok;
-    ok = ok && fill(temporary) && std::rename(temporary.c_str(), real.c_str()) == 0;
-    if (!ok) fs::remove(temporary, error);
-    return ok;
+    for (const std::string& file : files) {
+        if (SaveToRF(file, archive, false)) continue;
+        failure = "could not store " + file + " in " + shownAs + ": " + LastRFError();
+        return false;
+    }
+    return true;
 }
 
 // Appends the files to the archive; on any failure the archive is cut back to what
 // it was (or removed if this made it).
 int AppendAll(const std::string& archive, const std::vector<std::string>& files)
 {
-    std::error_code error;
-    bool existed = fs::exists(archive, error);
-    uintmax_t before = existed ? fs::file_size(archive, error) : 0;
-    for (const std::string& file : files) {
-        if (SaveToRF(file, archive, false)) continue;
-        if (existed) fs::resize_file(archive, before, error);
-        else fs::remove(archive, error);
-        return Fail("could not store " + file + " in " + archive + ": " + StoreError(file, archive) +
-                    "; nothing was stored, the archive is as it was");
-    }
-    return kDone;
+    std::string failure;
+    if (AppendOrCutBack(archive, [&] { return StoreAll(archive, archive, files, failure); })) return kDone;
+    return Fail(failure + "; nothing was stored, the archive is as it was");
 }
 
 // Builds a new archive of the files beside the old one and puts it in its place
@@ -219,17 +209,11 @@ int AppendAll(const std::string& archive, const std::vector<std::string>& files)
 int BuildAfresh(const std::string& archive, const std::vector<std::string>& files)
 {
     std::string failure;
-    bool built = ReplaceFile(archive, [&](const std::string& temporary) {
-        for (const std::string& file : files) {
-            if (!SaveToRF(file, temporary, false)) {
-                failure = "could not store " + file + " in " + archive + ": " + StoreError(file, temporary);
-                return false;
-            }
-        }
-        return true;
+    WriteStep step = WriteBesideAndRename(archive, [&](const std::string& temporary) {
+        return StoreAll(temporary, archive, files, failure);
     });
-    if (built) return kDone;
-    if (failure.empty()) failure = "could not write a new " + archive + " beside the old one";
+    if (step == WriteStep::Done) return kDone;
+    if (step != WriteStep::Fill) failure = "could not write a new " + archive + " beside the old one: " + std::strerror(errno);
     return Fail(failure + "; nothing was stored, the archive is as it was");
 }
 
@@ -257,12 +241,13 @@ int Add(const std::vector<std::string>& args)
         if (!fresh && !why.empty()) return Fail(why + "; not appending to it");
     }
     if (fresh) entries.clear();
+    std::unordered_set<std::string> names;
+    for (const RFEntry& entry : entries) names.insert(entry.name);
     for (const std::string& file : files) {
-        if (Find(entries, file)) {
+        if (!names.insert(file).second) {
             std::fprintf(stderr, "vltx-rf: warning: %s already holds %s; the first one is read\n",
-                         archive.c_str(), file.c_str());
+                         archive.c_str(), Escaped(file).c_str());
         }
-        entries.push_back({file, 0});
     }
     return fresh ? BuildAfresh(archive, files) : AppendAll(archive, files);
 }
@@ -274,7 +259,7 @@ int List(const std::vector<std::string>& args)
     if (parsed.operands.size() != 1) return Usage("list needs exactly one archive");
     std::vector<RFEntry> entries;
     std::string why = WhyUnsound(parsed.operands[0], entries);
-    for (const RFEntry& entry : entries) std::fprintf(out, "%12lld  %s\n", entry.size, entry.name.c_str());
+    for (const RFEntry& entry : entries) std::fprintf(out, "%12lld  %s\n", entry.size, Escaped(entry.name).c_str());
     if (std::fflush(out) != 0) return Fail("could not write the list");
     return why.empty() ? kDone : Fail(why);
 }
@@ -283,12 +268,12 @@ int List(const std::vector<std::string>& args)
 bool WriteOut(const std::string& path, const char* bytes, size_t count)
 {
     if (path == "-") return std::fwrite(bytes, 1, count, out) == count && std::fflush(out) == 0;
-    return ReplaceFile(path, [&](const std::string& temporary) {
+    return WriteBesideAndRename(path, [&](const std::string& temporary) {
         std::FILE* file = std::fopen(temporary.c_str(), "wb");
         if (!file) return false;
         bool ok = std::fwrite(bytes, 1, count, file) == count;
         return std::fclose(file) == 0 && ok;
-    });
+    }) == WriteStep::Done;
 }
 
 // Why the member may not be written to target: it is the archive, is no regular
@@ -347,7 +332,10 @@ int main(int argc, char** argv)
     if (args.empty()) return Usage("no command given");
     std::string command = args[0];
     args.erase(args.begin());
-    RedirectEngineLog(command == "add" ? std::tmpfile() : std::fopen("/dev/null", "w"));
+    // Past a file-size limit a write then fails, and is cut back, instead of killing
+    // the tool half-way.
+    std::signal(SIGXFSZ, SIG_IGN);
+    DiscardEngineLog();
     if (command == "add") return Add(args);
     if (command == "list") return List(args);
     if (command == "extract") return Extract(args);
