@@ -64,7 +64,7 @@ public:
 // The key codes of Engine::KeyPressed that have names: 0 for no key, the arrows, Return
 // and Backspace, and the control characters and space that keys type. Every other code
 // is the character a key typed, so a program compares a code with KeyUp or with 'q'.
-enum KeyCode : int {
+enum EngineKey : int {
     KeyNone = 0,
     KeyUp = 1,
     KeyDown = 2,
@@ -83,7 +83,7 @@ enum KeyCode : int {
 class PadButton {
 public:
     int button;  // SDL joystick button number
-    int key;     // key code: a KeyCode, or the character typed
+    int key;     // key code: an EngineKey, or the character typed
 };
 
 // A point in whole pixels.
