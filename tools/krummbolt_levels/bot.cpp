@@ -7,9 +7,9 @@
 #include "turn_rules.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
 
 namespace {
 
@@ -18,8 +18,8 @@ constexpr int kHitPenalty = 400;     // a frame in a flame or beside an enemy, i
 constexpr int kPickUpBonus = 30;     // a pick-up is worth a detour of this many frames
 constexpr int kKillBonus = 40;       // so is an enemy close by, gone
 constexpr int kCloseBy = 6;          // squares within which an enemy counts as close
-constexpr int kHorizon = 90;         // frames the bot's walks look ahead
-constexpr int kBombsWeighed = 4;     // bombs it plans in full each time it thinks
+constexpr int kHorizon = 60;         // frames the bot's walks look ahead
+constexpr int kBombsWeighed = 3;     // bombs it plans in full each time it thinks
 constexpr double kConfidenceZ = 1.96;
 
 const int kSteps[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
@@ -92,6 +92,15 @@ int Score(const Episode& episode, const std::vector<int>& enemies, int player)
     return score;
 }
 
+// The processor time this thread has used: what the bot's thinking costs, whatever
+// else the machine runs meanwhile.
+double ThreadCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + now.tv_nsec * 1e-9;
+}
+
 // The Wilson score interval of a rate of wins in runs.
 void WinInterval(int wins, int runs, double& low, double& high)
 {
@@ -119,11 +128,19 @@ int Bot::NextKey()
     return key;
 }
 
-bool Bot::PlanHolds() const
+bool Bot::PlanHolds()
 {
-    return next_ < plan_.size() && EnemySquares() == enemies_ &&
-           expectedSquares_[next_] == SquareOf(game.playerX, game.playerY) &&
-           expectedBoards_[next_] == BoardPrint(game.board);
+    if (next_ >= plan_.size() || expectedSquares_[next_] != SquareOf(game.playerX, game.playerY) ||
+        expectedBoards_[next_] != BoardPrint(game.board))
+        return false;
+    const std::vector<int> enemies = EnemySquares();
+    if (enemies == enemies_) return true;
+    // An enemy moved (or died): the plan holds while it keeps clear of where they may go.
+    const SquareSet danger = EnemyDanger(enemies);
+    for (size_t frame = next_; frame < expectedSquares_.size(); ++frame)
+        if (danger.test(expectedSquares_[frame])) return false;
+    enemies_ = enemies;
+    return true;
 }
 
 void Bot::Replan()
@@ -139,6 +156,7 @@ void Bot::Replan()
     options.blocked = &blocked;
     options.bombEnemies = true;
     options.horizon = kHorizon;
+    options.walkFrames = kHorizon;
     options.bombsWeighed = kBombsWeighed;
     const std::vector<Episode> episodes = PlanEpisodes(options);
     SetDiceSource(nullptr);
@@ -167,10 +185,9 @@ BotRun PlayBotRun(const Level& level, unsigned seed, bool timeThinking)
     Bot bot;
     const TurnHooks hooks{[&] { return !(run.won = true); }, SettleBoard};
     while (run.frames < kTenMinutes && game.lives > 0) {
-        const auto start = std::chrono::steady_clock::now();
+        const double start = timeThinking ? ThreadCpuSeconds() : 0;
         const int key = bot.NextKey();
-        if (timeThinking)
-            run.thinkSeconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        if (timeThinking) run.thinkSeconds.push_back(ThreadCpuSeconds() - start);
         run.keys.push_back(key);
         const int lives = game.lives;
         PlayFrame(key, hooks);
@@ -181,14 +198,15 @@ BotRun PlayBotRun(const Level& level, unsigned seed, bool timeThinking)
     return run;
 }
 
-BotRecord RecordBot(const Level& level, int runs)
+BotRecord RecordBot(const Level& level, int runs, std::vector<double>* thinkSeconds)
 {
     BotRecord record;
     record.runs = runs;
     std::vector<int> frames;
     int livesLost = 0;
     for (int seed = 1; seed <= runs; ++seed) {
-        const BotRun run = PlayBotRun(level, static_cast<unsigned>(seed));
+        const BotRun run = PlayBotRun(level, static_cast<unsigned>(seed), thinkSeconds != nullptr);
+        if (thinkSeconds) thinkSeconds->insert(thinkSeconds->end(), run.thinkSeconds.begin(), run.thinkSeconds.end());
         livesLost += run.livesLost;
         if (!run.won) continue;
         ++record.wins;

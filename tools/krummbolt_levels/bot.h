@@ -24,7 +24,7 @@ public:
     int NextKey();
 
 private:
-    bool PlanHolds() const;
+    bool PlanHolds();
     void Replan();
 
     std::vector<int> plan_;
@@ -42,11 +42,12 @@ struct BotRun {
     int frames = 0;            // frames played
     int livesLost = 0;
     std::vector<int> keys;     // one key code a frame, as the engine gives them
-    std::vector<double> thinkSeconds;  // the bot's time for each frame, when asked for
+    std::vector<double> thinkSeconds;  // the bot's processor time for each frame, when asked for
 };
 BotRun PlayBotRun(const Level& level, unsigned seed, bool timeThinking = false);
 
-// The bot's record over runs with the seeds 1 to runs.
+// The bot's record over runs with the seeds 1 to runs; with thinkSeconds, the bot's
+// time for each frame of them is added there.
 struct BotRecord {
     int runs = 0;
     int wins = 0;
@@ -55,6 +56,6 @@ struct BotRecord {
     int medianFrames = -1;   // of the won runs, -1 without one
     double livesLostPerRun = 0;
 };
-BotRecord RecordBot(const Level& level, int runs);
+BotRecord RecordBot(const Level& level, int runs, std::vector<double>* thinkSeconds = nullptr);
 
 #endif

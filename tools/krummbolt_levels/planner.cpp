@@ -20,7 +20,6 @@ constexpr int kFootprintWait = 3;   // a frame's wait where a flame will come,
 constexpr int kStep = 5;            // a step of two frames
 constexpr int kBombHorizon = 120;   // frames a bomb's burst and its chains may take to die down
 constexpr int kNowhere = -1000;     // the player's square while the board's future is played
-constexpr int kEndless = 1 << 20;   // a walk's last frame where the future it walks on repeats
 
 const int kDirections[4][2] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}};  // up, down, left, right
 const int kArrowKeys[4] = {PlanKey::Up, PlanKey::Down, PlanKey::Left, PlanKey::Right};
@@ -48,6 +47,29 @@ bool IsPickUp(int kind)
     return kind == CellKind::RangeBonus || kind == CellKind::LifeBonus;
 }
 
+// Storage kept from one plan to the next: the bot plans every few frames, and fresh
+// allocations of this size would cost page faults each time.
+template <typename T>
+class Spare {
+public:
+    static std::vector<T> Take()
+    {
+        std::vector<std::vector<T>>& store = Store();
+        if (store.empty()) return {};
+        std::vector<T> spare = std::move(store.back());
+        store.pop_back();
+        return spare;
+    }
+    static void Give(std::vector<T>&& spare) { Store().push_back(std::move(spare)); }
+
+private:
+    static std::vector<std::vector<T>>& Store()
+    {
+        static std::vector<std::vector<T>> store;
+        return store;
+    }
+};
+
 // Whether a flame changes a cell of this kind for good: it breaks, burns or wrecks it.
 bool BurnsForGood(int kind, bool enemies)
 {
@@ -66,18 +88,26 @@ bool BurnsForGood(int kind, bool enemies)
 
 // The board's future from a state, frame by frame, as the rules' bomb pass and board
 // draw make it while nobody stands in a flame's way and the enemies are taken off.
-// Once the board repeats a Mine period, later frames are the earlier ones again.
+// Once the board repeats, the frame before or a Mine period before, later frames are
+// earlier ones again.
 class BoardFuture {
 public:
-    BoardFuture(const GameState& from, int horizon)
+    // With untilQuiet the future ends at its first quiet frame: a bomb's burst is over.
+    BoardFuture(const GameState& from, int horizon, bool untilQuiet = false)
+        : boards_(Spare<Board>::Take()), flames_(Spare<SquareSet>::Take())
     {
+        boards_.clear();
+        flames_.clear();
+        boards_.reserve(horizon + 1);
+        flames_.reserve(horizon);
         game = from;
         game.playerX = game.playerY = kNowhere;
         for (auto& column : game.board)
             for (Cell& cell : column)
                 if (cell.kind == CellKind::Enemy) cell.kind = CellKind::Empty;
         boards_.push_back(game.board);
-        while (static_cast<int>(boards_.size()) <= horizon && !Repeats()) PlayFrame();
+        while (static_cast<int>(boards_.size()) <= horizon && !Repeats() && !(untilQuiet && QuietFrameKnown()))
+            PlayFrame();
         if (periodStart_ >= 0) boards_.pop_back();
         for (int frame = 0; frame < static_cast<int>(boards_.size()); ++frame)
             if (IsQuiet(boards_[frame])) {
@@ -85,6 +115,13 @@ public:
                 break;
             }
         for (const SquareSet& flames : flames_) footprint_ |= flames;
+    }
+    BoardFuture(const BoardFuture&) = delete;
+    BoardFuture& operator=(const BoardFuture&) = delete;
+    ~BoardFuture()
+    {
+        Spare<Board>::Give(std::move(boards_));
+        Spare<SquareSet>::Give(std::move(flames_));
     }
 
     // The frames this future knows: every frame once it repeats, else up to the horizon.
@@ -99,7 +136,15 @@ public:
     {
         if (frame < static_cast<int>(flames_.size())) return frame;
         if (periodStart_ < 0) return -1;
-        return periodStart_ + (frame - periodStart_) % kMinePeriod;
+        return periodStart_ + (frame - periodStart_) % period_;
+    }
+    // A fingerprint of the board this frame finds (BoardPrint), worked out once a slot.
+    uint64_t Print(int frame) const
+    {
+        const int slot = Slot(frame);
+        if (prints_.size() <= static_cast<size_t>(slot)) prints_.resize(slot + 1, 0);
+        if (prints_[slot] == 0) prints_[slot] = BoardPrint(boards_[slot]);
+        return prints_[slot];
     }
     // The first frame that finds no fuse burning but resting Mines', or -1.
     int QuietFrame() const { return quiet_; }
@@ -126,20 +171,35 @@ private:
         boards_.push_back(game.board);
     }
 
-    // Whether the newest board is the one a Mine period before it, fuses and all.
+    // Whether the newest board is the one before it (nothing burns any more) or the
+    // one a Mine period before it, fuses and all.
     bool Repeats()
     {
         const int newest = static_cast<int>(boards_.size()) - 1;
-        if (newest < kMinePeriod) return false;
-        const Board& now = boards_[newest];
-        const Board& then = boards_[newest - kMinePeriod];
-        for (int square = 0; square < kSquares; ++square) {
-            const Cell& a = CellAt(now, square);
-            const Cell& b = CellAt(then, square);
-            if (a.kind != b.kind || a.timer != b.timer) return false;
+        for (int period : {1, kMinePeriod}) {
+            if (newest < period || !SameBoard(boards_[newest], boards_[newest - period])) continue;
+            periodStart_ = newest - period;
+            period_ = period;
+            return true;
         }
-        periodStart_ = newest - kMinePeriod;
+        return false;
+    }
+
+    static bool SameBoard(const Board& a, const Board& b)
+    {
+        for (int square = 0; square < kSquares; ++square) {
+            const Cell& one = CellAt(a, square);
+            const Cell& other = CellAt(b, square);
+            if (one.kind != other.kind || one.timer != other.timer) return false;
+        }
         return true;
+    }
+
+    // Whether a frame past the first has turned quiet and been played: a retreat
+    // stands in it.
+    bool QuietFrameKnown() const
+    {
+        return boards_.size() > 2 && IsQuiet(boards_[boards_.size() - 2]);
     }
 
     static bool IsQuiet(const Board& board)
@@ -153,8 +213,19 @@ private:
     std::vector<Board> boards_;
     std::vector<SquareSet> flames_;
     int periodStart_ = -1;
+    int period_ = kMinePeriod;
     int quiet_ = -1;
     SquareSet footprint_;
+    mutable std::vector<uint64_t> prints_;
+};
+
+// A square in a frame of a walk: the best way there.
+struct Node {
+    int cost;
+    int parent;      // the node it came from, -1 at the start
+    int frame;
+    int8_t key;      // the key that came from the parent: an arrow, or 0 for a wait
+    unsigned generation;
 };
 
 // The best walks from a square over a board's future: over squares and frames, a step
@@ -164,23 +235,25 @@ class Walk {
 public:
     Walk(const BoardFuture& future, int start, int startFrame, int startCost, int lastFrame, bool throughFlames,
          const PlanOptions& options)
-        : future_(future), lastFrame_(lastFrame), throughFlames_(throughFlames), options_(options)
+        : future_(future), lastFrame_(lastFrame), throughFlames_(throughFlames), options_(options),
+          generation_(++generations_), nodes_(Spare<Node>::Take())
     {
-        const size_t nodes = static_cast<size_t>(future.Slots()) * kSquares;
-        cost_.assign(nodes, INT_MAX);
-        parent_.assign(nodes, -1);
-        key_.assign(nodes, 0);
-        frame_.assign(nodes, 0);
+        // Nodes left over from an earlier walk are of another generation: unreached.
+        nodes_.resize(std::max(nodes_.size(), static_cast<size_t>(future.Slots()) * kSquares));
         firstArrival_.fill(-1);
         if (!future.Knows(startFrame)) return;
         Reach(start, startFrame, startCost, -1, 0);
         Run();
     }
 
+    Walk(const Walk&) = delete;
+    Walk& operator=(const Walk&) = delete;
+    ~Walk() { Spare<Node>::Give(std::move(nodes_)); }
+
     // The node of the best arrival at a square, free to act, or -1.
     int ArrivalAt(int square) const { return firstArrival_[square]; }
-    int Cost(int node) const { return cost_[node]; }
-    int FrameOf(int node) const { return frame_[node]; }
+    int Cost(int node) const { return CostOf(node); }
+    int FrameOf(int node) const { return nodes_[node].frame; }
     int SquareOfNode(int node) const { return node % kSquares; }
     // The best way into an exit: the node it is stepped into from, and the key.
     int ExitNode() const { return exitNode_; }
@@ -194,7 +267,7 @@ public:
         if (slot < 0) return nodes;
         for (int square = 0; square < kSquares; ++square) {
             const int node = slot * kSquares + square;
-            if (cost_[node] != INT_MAX && frame_[node] == lastFrame_) nodes.push_back(node);
+            if (CostOf(node) != INT_MAX && nodes_[node].frame == lastFrame_) nodes.push_back(node);
         }
         return nodes;
     }
@@ -203,16 +276,16 @@ public:
     {
         std::vector<int> nodes;
         for (int slot = 0; slot < future_.Slots(); ++slot)
-            if (cost_[slot * kSquares + square] != INT_MAX) nodes.push_back(slot * kSquares + square);
+            if (CostOf(slot * kSquares + square) != INT_MAX) nodes.push_back(slot * kSquares + square);
         return nodes;
     }
     // The keys from the start to a node: a press and a release for each step, 0 a wait.
     std::vector<int> KeysTo(int node) const
     {
         std::vector<int> keys;
-        for (int at = node; parent_[at] >= 0; at = parent_[at]) {
-            if (key_[at] != PlanKey::None) keys.push_back(PlanKey::None);
-            keys.push_back(key_[at]);
+        for (int at = node; nodes_[at].parent >= 0; at = nodes_[at].parent) {
+            if (nodes_[at].key != PlanKey::None) keys.push_back(PlanKey::None);
+            keys.push_back(nodes_[at].key);
         }
         std::reverse(keys.begin(), keys.end());
         return keys;
@@ -226,11 +299,8 @@ private:
         const int slot = future_.Slot(frame);
         if (slot < 0) return;
         const int node = slot * kSquares + square;
-        if (cost >= cost_[node]) return;
-        cost_[node] = cost;
-        parent_[node] = parent;
-        key_[node] = static_cast<int8_t>(key);
-        frame_[node] = frame;
+        if (cost >= CostOf(node)) return;
+        nodes_[node] = Node{cost, parent, frame, static_cast<int8_t>(key), generation_};
         queue_.push({-static_cast<int64_t>(cost), node});
     }
 
@@ -251,13 +321,13 @@ private:
         while (!queue_.empty()) {
             const auto [negCost, node] = queue_.top();
             queue_.pop();
-            if (-negCost != cost_[node]) continue;
+            if (-negCost != CostOf(node)) continue;
             const int square = node % kSquares;
-            const int frame = frame_[node];
+            const int frame = nodes_[node].frame;
             if (firstArrival_[square] < 0) firstArrival_[square] = node;
             if (frame >= lastFrame_) continue;
             const int here = CellAt(future_.Before(frame), square).kind;
-            if (IsPickUp(here) && parent_[node] >= 0) continue;  // taken: the board changes here
+            if (IsPickUp(here) && nodes_[node].parent >= 0) continue;  // taken: the board changes here
             Expand(node, square, frame);
         }
     }
@@ -268,7 +338,7 @@ private:
         // that leaves the squares where flames will come first.
         const int wait = StandCost(square, frame);
         const int waitCost = future_.Footprint().test(square) ? kFootprintWait : kWait;
-        if (wait >= 0 && future_.Knows(frame + 1)) Reach(square, frame + 1, cost_[node] + wait + waitCost, node, 0);
+        if (wait >= 0 && future_.Knows(frame + 1)) Reach(square, frame + 1, CostOf(node) + wait + waitCost, node, 0);
         if (frame + kStepFrames > lastFrame_ || !future_.Knows(frame + 1)) return;
         for (int direction = 0; direction < 4; ++direction) {
             const int to = Neighbour(square, direction);
@@ -276,7 +346,7 @@ private:
             const Cell& target = CellAt(future_.Before(frame), to);
             if (!PlayerMayEnter(target)) continue;
             if (target.kind == CellKind::Exit) {
-                const int cost = cost_[node] + 1;
+                const int cost = CostOf(node) + 1;
                 if (cost < exitCost_) {
                     exitCost_ = cost;
                     exitNode_ = node;
@@ -287,7 +357,7 @@ private:
             const int first = StandCost(to, frame);
             const int second = StandCost(to, frame + 1);
             if (first < 0 || second < 0) continue;
-            Reach(to, frame + kStepFrames, cost_[node] + first + second + kStep, node, kArrowKeys[direction]);
+            Reach(to, frame + kStepFrames, CostOf(node) + first + second + kStep, node, kArrowKeys[direction]);
         }
     }
 
@@ -295,10 +365,12 @@ private:
     const int lastFrame_;
     const bool throughFlames_;
     const PlanOptions& options_;
-    std::vector<int> cost_;
-    std::vector<int> parent_;
-    std::vector<int8_t> key_;
-    std::vector<int> frame_;
+    // A node's cost, INT_MAX while this walk has not reached it.
+    int CostOf(int node) const { return nodes_[node].generation == generation_ ? nodes_[node].cost : INT_MAX; }
+
+    static inline unsigned generations_ = 0;  // tells each walk's nodes from an earlier walk's
+    const unsigned generation_;
+    std::vector<Node> nodes_;
     std::array<int, kSquares> firstArrival_;
     std::priority_queue<Entry> queue_;
     int exitNode_ = -1;
@@ -337,7 +409,7 @@ std::vector<int> BombTargets(const Board& board, int square, int blastRange, con
 void Expect(Episode& episode, const BoardFuture& future, int offset, int from, int to, int& square)
 {
     for (int frame = from; frame < to; ++frame) {
-        episode.expectedBoards.push_back(BoardPrint(future.Before(frame - offset)));
+        episode.expectedBoards.push_back(future.Print(frame - offset));
         episode.expectedSquares.push_back(square);
         const int key = episode.keys[frame];
         for (int direction = 0; direction < 4; ++direction)
@@ -352,7 +424,8 @@ class EpisodePlanner {
 public:
     EpisodePlanner(const GameState& from, const PlanOptions& options)
         : from_(from), options_(options), future_(from, options.horizon),
-          walk_(future_, SquareOf(from.playerX, from.playerY), 0, 0, kEndless, options.walkThroughFlames, options),
+          walk_(future_, SquareOf(from.playerX, from.playerY), 0, 0, options.walkFrames, options.walkThroughFlames,
+                options),
           distances_(ExitDistances(future_.Before(0))), enemies_(EnemiesOn(from.board))
     {
     }
@@ -513,7 +586,7 @@ private:
         game = atBomb;
         const TurnHooks noHooks{[] { return false; }, [] {}};
         ApplyKey(PlanKey::Bomb, noHooks);  // the rules lay it
-        const BoardFuture burst(game, kBombHorizon);
+        const BoardFuture burst(game, kBombHorizon, true);
         const int quiet = burst.QuietFrame();
         if (quiet < kStepFrames) return false;
         const Walk retreat(burst, square, kStepFrames, PressCost(burst, square), quiet, true, options_);
@@ -636,6 +709,7 @@ std::vector<int> ExitDistances(const Board& board)
 
 uint64_t BoardPrint(const Board& board)
 {
+    // Odd, so that 0 can stand for "not worked out yet".
     uint64_t print = 1469598103934665603ull;
     for (const auto& column : board)
         for (const Cell& cell : column) {
@@ -643,7 +717,7 @@ uint64_t BoardPrint(const Board& board)
             print = (print ^ static_cast<uint64_t>(kind & 0xffff)) * 1099511628211ull;
             print = (print ^ static_cast<uint64_t>(cell.timer & 0xff)) * 1099511628211ull;
         }
-    return print;
+    return print | 1;
 }
 
 KeysPlayed PlayKeys(const std::vector<int>& keys, size_t from)

@@ -65,6 +65,7 @@ struct PlanOptions {
     const SquareSet* blocked = nullptr; // squares the player cannot step into (enemies)
     bool bombEnemies = false;           // a bomb that reaches an enemy is worth laying
     int horizon = 200;                  // frames of the board's future played (a repeating one is whole)
+    int walkFrames = 1 << 20;           // frames a walk may take, where its future repeats
     int bombsWeighed = INT_MAX;         // bombs planned in full, the most promising first
 };
 
