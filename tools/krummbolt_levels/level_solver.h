@@ -25,7 +25,7 @@ enum class Verdict {
 };
 
 struct SolverLimits {
-    long maxStates = 20000;                  // states expanded
+    long maxStates = 1000;                   // states expanded: a full board's take some 30 ms each
     size_t maxBytes = size_t{256} << 20;     // memory the states may take
 };
 
