@@ -4,7 +4,6 @@
 #include "turn_rules.h"
 
 #include <algorithm>
-#include <cstring>
 #include <map>
 #include <queue>
 #include <set>
@@ -495,12 +494,16 @@ private:
         return best;
     }
 
-    // The squares worth a bomb, grouped by what the bomb would change (the earliest
-    // arrival of each group), the most promising first, as many as may be weighed: the
-    // node of each and what it changes.
-    std::vector<std::pair<int, std::vector<int>>> BombSites() const
+    // A bomb's site: the node where it is laid, and the squares it changes for good.
+    using Site = std::pair<int, std::vector<int>>;
+
+    // The bombs worth laying, grouped by what they would change and, for a Mine, by
+    // the frame: whether a bomb wrecks a Mine or hurries it depends on when it bursts,
+    // so each frame of a Mine period after the first arrival is a bomb of its own.
+    // Each group keeps its earliest node.
+    std::map<std::pair<std::vector<int>, int>, int> SitesByTargets() const
     {
-        std::map<std::vector<int>, int> byTargets;
+        std::map<std::pair<std::vector<int>, int>, int> byTargets;
         for (int square = 0; square < kSquares; ++square) {
             const int first = walk_.ArrivalAt(square);
             if (first < 0 || walk_.Cost(first) >= kHitCost) continue;
@@ -514,51 +517,44 @@ private:
                 std::vector<int> targets =
                     BombTargets(board, square, from_.blastRange, options_.bombEnemies ? &enemies_ : nullptr);
                 if (targets.empty()) continue;
-                // Whether a bomb wrecks a Mine or hurries it depends on the frame: each
-                // frame of a Mine period after the first arrival is a bomb of its own.
-                if (HasMine(board, targets)) {
-                    if (frame >= walk_.FrameOf(first) + kMinePeriod) continue;
-                    targets.push_back(-1 - frame);
-                } else if (node != first) {
-                    continue;
-                }
-                auto found = byTargets.find(targets);
-                if (found == byTargets.end() || walk_.FrameOf(found->second) > frame) byTargets[targets] = node;
+                const bool mine = HasMine(board, targets);
+                if ((mine && frame >= walk_.FrameOf(first) + kMinePeriod) || (!mine && node != first)) continue;
+                auto key = std::make_pair(std::move(targets), mine ? frame : -1);
+                auto found = byTargets.find(key);
+                if (found == byTargets.end() || walk_.FrameOf(found->second) > frame) byTargets[key] = node;
             }
         }
-        std::vector<std::pair<int, int>> ranked;  // (guess, node)
-        std::map<int, std::vector<int>> targetsOf;
-        for (const auto& [targets, node] : byTargets) {
-            int nearest = INT_MAX;
-            for (int target : targets)
-                if (target >= 0) nearest = std::min(nearest, distances_[target]);
-            const int bonus = HasEnemy(targets) ? kClearingCost : 0;
-            ranked.push_back({walk_.FrameOf(node) + (nearest == INT_MAX ? kSquares * kClearingCost : nearest) - bonus,
-                              node});
-            targetsOf[node] = targets;
+        return byTargets;
+    }
+
+    // The bombs worth laying, the most promising first (soon, and near the exit's way),
+    // as many as may be weighed in full.
+    std::vector<Site> BombSites() const
+    {
+        std::vector<std::pair<int, Site>> ranked;  // (guess, site)
+        for (const auto& [key, node] : SitesByTargets()) {
+            int nearest = kSquares * kClearingCost;
+            for (int target : key.first) nearest = std::min(nearest, distances_[target]);
+            const int bonus = HasEnemy(key.first) ? kClearingCost : 0;
+            ranked.push_back({walk_.FrameOf(node) + nearest - bonus, Site{node, key.first}});
         }
         std::sort(ranked.begin(), ranked.end());
         if (static_cast<int>(ranked.size()) > options_.bombsWeighed) ranked.resize(options_.bombsWeighed);
-        std::vector<std::pair<int, std::vector<int>>> sites;
-        for (const auto& [guess, node] : ranked) {
-            std::vector<int>& targets = targetsOf[node];
-            targets.erase(std::remove_if(targets.begin(), targets.end(), [](int t) { return t < 0; }), targets.end());
-            sites.push_back({node, targets});
-        }
+        std::vector<Site> sites;
+        for (auto& [guess, site] : ranked) sites.push_back(std::move(site));
         return sites;
     }
 
     bool HasEnemy(const std::vector<int>& targets) const
     {
         for (int target : targets)
-            if (target >= 0 && enemies_.test(target)) return true;
+            if (enemies_.test(target)) return true;
         return false;
     }
 
     static bool HasMine(const Board& board, const std::vector<int>& targets)
     {
         for (int target : targets) {
-            if (target < 0) continue;
             const int kind = CellAt(board, target).kind;
             if (kind == CellKind::Mine || kind == CellKind::MineRearm) return true;
         }
