@@ -105,14 +105,13 @@ public:
             for (Cell& cell : column)
                 if (cell.kind == CellKind::Enemy) cell.kind = CellKind::Empty;
         boards_.push_back(game.board);
-        while (static_cast<int>(boards_.size()) <= horizon && !Repeats() && !(untilQuiet && QuietFrameKnown()))
+        NoteQuiet();
+        while (static_cast<int>(boards_.size()) <= horizon && !Repeats() && !(untilQuiet && QuietFramePlayed())) {
             PlayFrame();
+            NoteQuiet();
+        }
+        // The repeated board's twin came earlier: a first quiet frame is never the one dropped.
         if (periodStart_ >= 0) boards_.pop_back();
-        for (int frame = 0; frame < static_cast<int>(boards_.size()); ++frame)
-            if (IsQuiet(boards_[frame])) {
-                quiet_ = frame;
-                break;
-            }
         for (const SquareSet& flames : flames_) footprint_ |= flames;
     }
     BoardFuture(const BoardFuture&) = delete;
@@ -194,11 +193,16 @@ private:
         return true;
     }
 
-    // Whether a frame past the first has turned quiet and been played: a retreat
-    // stands in it.
-    bool QuietFrameKnown() const
+    // Whether the first quiet frame has been played: a retreat stands in it.
+    bool QuietFramePlayed() const
     {
-        return boards_.size() > 2 && IsQuiet(boards_[boards_.size() - 2]);
+        return quiet_ >= 0 && static_cast<int>(boards_.size()) > quiet_ + 1;
+    }
+
+    // Keeps the newest board's frame when it is the first quiet one.
+    void NoteQuiet()
+    {
+        if (quiet_ < 0 && IsQuiet(boards_.back())) quiet_ = static_cast<int>(boards_.size()) - 1;
     }
 
     static bool IsQuiet(const Board& board)
@@ -673,12 +677,18 @@ std::vector<int> ExitDistances(const Board& board)
     // Costs of stepping into a square: -1 where nobody ever stands.
     std::vector<int> enter(kSquares, -1);
     std::vector<int> distances(kSquares, INT_MAX);
-    std::priority_queue<std::pair<int, int>> queue;  // (-distance, square)
+    // Dial's buckets: a square waits in the bucket of its distance modulo kBuckets; no
+    // step costs kBuckets or more, so the buckets ahead never reach the one being
+    // emptied. Kept from call to call, empty between them, as the bot asks often.
+    constexpr int kBuckets = kStepFrames + kClearingCost + 1;
+    static std::array<std::vector<int>, kBuckets> buckets;
+    int waiting = 0;
     for (int square = 0; square < kSquares; ++square) {
         const Cell& cell = CellAt(board, square);
         if (cell.kind == CellKind::Exit) {
             distances[square] = 0;
-            queue.push({0, square});
+            buckets[0].push_back(square);
+            ++waiting;
             enter[square] = kStepFrames;
         } else if (cell.kind == CellKind::Empty || cell.kind == CellKind::Flame || IsPickUp(cell.kind)) {
             enter[square] = kStepFrames;
@@ -686,17 +696,21 @@ std::vector<int> ExitDistances(const Board& board)
             enter[square] = kStepFrames + kClearingCost;
         }
     }
-    while (!queue.empty()) {
-        const auto [negDistance, square] = queue.top();
-        queue.pop();
-        if (-negDistance != distances[square]) continue;
-        for (int direction = 0; direction < 4; ++direction) {
-            const int from = Neighbour(square, direction);
-            if (from < 0 || enter[from] < 0 || CellAt(board, from).kind == CellKind::Exit) continue;
-            const int distance = distances[square] + enter[square];
-            if (distance < distances[from]) {
-                distances[from] = distance;
-                queue.push({-distance, from});
+    for (int distance = 0; waiting > 0; ++distance) {
+        std::vector<int>& bucket = buckets[distance % kBuckets];
+        while (!bucket.empty()) {
+            const int square = bucket.back();
+            bucket.pop_back();
+            --waiting;
+            if (distances[square] != distance) continue;  // a shorter way came since
+            for (int direction = 0; direction < 4; ++direction) {
+                const int from = Neighbour(square, direction);
+                if (from < 0 || enter[from] < 0 || CellAt(board, from).kind == CellKind::Exit) continue;
+                const int next = distance + enter[square];
+                if (next >= distances[from]) continue;
+                distances[from] = next;
+                buckets[next % kBuckets].push_back(from);
+                ++waiting;
             }
         }
     }
@@ -710,8 +724,8 @@ uint64_t BoardPrint(const Board& board)
     for (const auto& column : board)
         for (const Cell& cell : column) {
             const int kind = cell.kind == CellKind::Enemy ? CellKind::Empty : cell.kind;
-            print = (print ^ static_cast<uint64_t>(kind & 0xffff)) * 1099511628211ull;
-            print = (print ^ static_cast<uint64_t>(cell.timer & 0xff)) * 1099511628211ull;
+            const uint64_t value = static_cast<uint32_t>(kind) | static_cast<uint64_t>(cell.timer & 0xff) << 32;
+            print = (print ^ value) * 1099511628211ull;
         }
     return print | 1;
 }
