@@ -135,13 +135,14 @@ TEST(KrummboltLevels, TheSolutionIsOneKeyCodePerFrameAfterTheVerdict)
 }
 
 // The bot plays each level for --runs runs with the game's dice, and its record is
-// part of the exit code; --seed plays one run, and --solution prints its keys.
+// part of the exit code; --seed plays one run, and --solution prints its keys. (A level
+// without crates or enemies, whose runs draw no number from any C library's rand.)
 TEST(KrummboltLevels, TheBotsRecordFollowsTheVerdict)
 {
-    WriteLevel("lvl1.txt", WalledLevel('6'));
+    WriteLevel("lvl1.txt", WalledLevel('0'));
     CheckerRun run = RunChecker("--runs 5 lvl1.txt");
-    EXPECT_EQ(run.output, "lvl1.txt: winnable in 54 frames, losing 0 lives\n"
-                          "lvl1.txt: bot won 5 of 5 runs (95% confidence 56.6% to 100.0%), median 54 frames to the "
+    EXPECT_EQ(run.output, "lvl1.txt: winnable in 25 frames, losing 0 lives\n"
+                          "lvl1.txt: bot won 5 of 5 runs (95% confidence 56.6% to 100.0%), median 25 frames to the "
                           "exit, 0.00 lives lost per run\n");
     EXPECT_EQ(run.exitCode, 0);
 
@@ -151,10 +152,11 @@ TEST(KrummboltLevels, TheBotsRecordFollowsTheVerdict)
     std::string verdict, botRun;
     std::getline(lines, verdict);
     std::getline(lines, botRun);
-    EXPECT_EQ(botRun, "lvl1.txt: bot run with seed 7: won in 54 frames, losing 0 lives");
+    EXPECT_EQ(botRun, "lvl1.txt: bot run with seed 7: won in 25 frames, losing 0 lives");
     std::vector<int> keys;
     for (int key; lines >> key;) keys.push_back(key);
-    EXPECT_EQ(keys.size(), 54u);
+    EXPECT_EQ(keys, std::vector<int>({4, 0, 4, 0, 4, 0, 4, 0, 4, 0, 4, 0, 4, 0, 4, 0, 4, 0, 4, 0, 4, 0, 4, 0, 4}))
+        << "each step a press and a release, the last into the exit";
 
     WriteLevel("lvl2.txt", PictureLevel({"P000"}));
     run = RunChecker("--runs 5 lvl2.txt");
