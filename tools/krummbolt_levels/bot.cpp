@@ -24,6 +24,7 @@ constexpr double kConfidenceZ = 1.96;
 
 const int kSteps[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
 
+// The squares the enemies of `game` stand on, in the board's order.
 std::vector<int> EnemySquares()
 {
     std::vector<int> squares;
@@ -75,6 +76,7 @@ SquareSet EnemyDanger(const std::vector<int>& enemies)
     return danger;
 }
 
+// The squares between two squares, walls aside.
 int Distance(int a, int b)
 {
     return std::abs(ColumnOf(a) - ColumnOf(b)) + std::abs(RowOf(a) - RowOf(b));

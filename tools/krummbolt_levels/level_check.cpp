@@ -117,12 +117,16 @@ std::vector<LevelProblem> CheckLevelText(const std::vector<std::string>& lines)
     return problems;
 }
 
+bool LevelHas(const Level& level, int kind)
+{
+    for (const auto& column : level.kinds)
+        if (std::count(column.begin(), column.end(), kind) > 0) return true;
+    return false;
+}
+
 ExitReach FindExit(const Level& level)
 {
-    bool anyExit = false;
-    for (const auto& column : level.kinds)
-        anyExit = anyExit || std::count(column.begin(), column.end(), CellKind::Exit) > 0;
-    if (!anyExit) return ExitReach::NoExit;
+    if (!LevelHas(level, CellKind::Exit)) return ExitReach::NoExit;
 
     // A breadth-first walk over the cells the player can stand on.
     std::array<std::array<bool, kBoardHeight>, kBoardWidth> seen{};

@@ -14,14 +14,6 @@ constexpr int kLifeCost = 100;    // a life lost weighs as much as this many fra
 constexpr int kGuessWeight = 2;   // a win soon rather than the shortest: see the header
 constexpr size_t kNodeBytes = 160; // what a state costs beside its bytes: its record, the map's entry, the queue's
 
-bool HasKind(const Level& level, int kind)
-{
-    for (const auto& column : level.kinds)
-        for (int cell : column)
-            if (cell == kind) return true;
-    return false;
-}
-
 enum class Outcome { Won, Exhausted, StateBound, MemoryBound, Unreplayable };
 
 // The best-first search over states between bombs.
@@ -29,6 +21,7 @@ class Search {
 public:
     Search(const GameState& start, const SolverLimits& limits) : start_(start), limits_(limits) {}
 
+    // Expands states best first until a win, the queue's end or a bound.
     Outcome Run()
     {
         game = start_;
@@ -76,6 +69,7 @@ private:
         return Outcome::Exhausted;
     }
 
+    // Queues the state of `game` unless it was reached before with as many lives.
     void Push(int parent, int frames, int livesLost, int guess, const std::vector<int>& keys)
     {
         std::string state = Encode();
@@ -127,6 +121,7 @@ private:
         return state;
     }
 
+    // Puts a node's state into `game`.
     void Decode(const Node& node)
     {
         game = start_;
@@ -188,11 +183,12 @@ void Judge(Outcome outcome, const Search& search, const SolverLimits& limits, Le
     }
 }
 
+// The verdict: the reasons seen at once, else the search's.
 LevelVerdict Solve(const Level& level, const SolverLimits& limits)
 {
     LevelVerdict verdict;
     verdict.verdict = Verdict::NotWinnable;
-    if (!HasKind(level, CellKind::Exit)) {
+    if (!LevelHas(level, CellKind::Exit)) {
         verdict.why = "the level has no exit";
         return verdict;
     }

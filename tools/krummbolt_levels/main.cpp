@@ -69,6 +69,7 @@ std::string Counted(int count, const char* one, const char* many)
     return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
+// The verdict on the board; a level with enemies is proven with them taken off.
 void PrintVerdict(const char* name, const LevelVerdict& verdict, bool enemies)
 {
     const int frames = static_cast<int>(verdict.keys.size());
@@ -82,11 +83,13 @@ void PrintVerdict(const char* name, const LevelVerdict& verdict, bool enemies)
     }
 }
 
+// Key codes, one a line.
 void PrintKeys(const std::vector<int>& keys)
 {
     for (int key : keys) std::printf("%d\n", key);
 }
 
+// A share as a percentage with one decimal.
 std::string Percent(double rate)
 {
     char text[16];
@@ -116,14 +119,6 @@ bool ReportBot(const char* name, const Level& level, const Options& options)
     return enough;
 }
 
-bool HasEnemies(const Level& level)
-{
-    for (const auto& column : level.kinds)
-        for (int kind : column)
-            if (kind == CellKind::Enemy) return true;
-    return false;
-}
-
 // Prints the problems of one level file, the verdict on its board and the bot's record;
 // true when it has no problems, its board is winnable and the bot wins often enough.
 bool CheckFile(const std::string& path, const Options& options)
@@ -149,7 +144,7 @@ bool CheckFile(const std::string& path, const Options& options)
 
     const Level level = ParseLevel(lines);
     const LevelVerdict verdict = SolveLevel(level);
-    PrintVerdict(name, verdict, HasEnemies(level));
+    PrintVerdict(name, verdict, LevelHas(level, CellKind::Enemy));
     if (options.printSolution && !options.seed) PrintKeys(verdict.keys);
     bool botWins = true;
     if (verdict.verdict != Verdict::NotWinnable && (options.runs > 0 || options.seed))

@@ -31,6 +31,7 @@ int Neighbour(int square, int direction)
     return OnBoard(x, y) ? SquareOf(x, y) : -1;
 }
 
+// The cell of a board at a square.
 Cell& CellAt(Board& board, int square)
 {
     return board[ColumnOf(square)][RowOf(square)];
@@ -41,6 +42,7 @@ const Cell& CellAt(const Board& board, int square)
     return board[ColumnOf(square)][RowOf(square)];
 }
 
+// Whether a cell of this kind is a pick-up, which a step into takes.
 bool IsPickUp(int kind)
 {
     return kind == CellKind::RangeBonus || kind == CellKind::LifeBonus;
@@ -51,6 +53,7 @@ bool IsPickUp(int kind)
 template <typename T>
 class Spare {
 public:
+    // A vector kept earlier, or a new one; its elements are left as they were.
     static std::vector<T> Take()
     {
         std::vector<std::vector<T>>& store = Store();
@@ -59,9 +62,11 @@ public:
         store.pop_back();
         return spare;
     }
+    // Keeps a vector for the next Take.
     static void Give(std::vector<T>&& spare) { Store().push_back(std::move(spare)); }
 
 private:
+    // The vectors kept, one list for each element type.
     static std::vector<std::vector<T>>& Store()
     {
         static std::vector<std::vector<T>> store;
@@ -130,6 +135,8 @@ public:
     const Board& Before(int frame) const { return boards_[Slot(frame)]; }
     // How many distinct frames there are: frames past them repeat earlier ones.
     int Slots() const { return static_cast<int>(flames_.size()); }
+    // Where a frame's board and flames are kept: the frame itself, or its earlier
+    // twin once the future repeats; -1 past the horizon.
     int Slot(int frame) const
     {
         if (frame < static_cast<int>(flames_.size())) return frame;
@@ -183,6 +190,7 @@ private:
         return false;
     }
 
+    // Whether two boards hold the same kinds and fuses.
     static bool SameBoard(const Board& a, const Board& b)
     {
         for (int square = 0; square < kSquares; ++square) {
@@ -205,6 +213,7 @@ private:
         if (quiet_ < 0 && IsQuiet(boards_.back())) quiet_ = static_cast<int>(boards_.size()) - 1;
     }
 
+    // Whether no fuse burns on the board but resting Mines'.
     static bool IsQuiet(const Board& board)
     {
         for (const auto& column : board)
@@ -255,7 +264,9 @@ public:
 
     // The node of the best arrival at a square, free to act, or -1.
     int ArrivalAt(int square) const { return firstArrival_[square]; }
+    // A node's cost: frames and steps, and kHitCost for each frame in a flame or danger.
     int Cost(int node) const { return CostOf(node); }
+    // The frame in which a node's square is reached, free to act.
     int FrameOf(int node) const { return nodes_[node].frame; }
     int SquareOfNode(int node) const { return node % kSquares; }
     // The best way into an exit: the node it is stepped into from, and the key.
@@ -297,6 +308,7 @@ public:
 private:
     using Entry = std::pair<int64_t, int>;  // (cost, frame) packed, node
 
+    // Records a way to a square in a frame when it is the best so far.
     void Reach(int square, int frame, int cost, int parent, int key)
     {
         const int slot = future_.Slot(frame);
@@ -319,6 +331,7 @@ private:
         return cost;
     }
 
+    // Settles the nodes cheapest first (Dijkstra's order).
     void Run()
     {
         while (!queue_.empty()) {
@@ -335,6 +348,7 @@ private:
         }
     }
 
+    // The ways on from a node: a wait of one frame, or a step in each direction.
     void Expand(int node, int square, int frame)
     {
         // Of two walks as long, the one with fewer steps is taken, and of those the one
@@ -433,6 +447,8 @@ public:
     {
     }
 
+    // Every episode worth playing: into the exit, onto each pick-up, each bomb weighed,
+    // and the walk to the square nearest the exit.
     std::vector<Episode> Plan()
     {
         std::vector<Episode> episodes;
@@ -451,8 +467,10 @@ public:
     }
 
 private:
+    // The player's square now.
     int Start() const { return SquareOf(from_.playerX, from_.playerY); }
 
+    // The best walk into the exit.
     Episode ToExit()
     {
         Episode episode;
@@ -465,6 +483,7 @@ private:
         return episode;
     }
 
+    // The best walk onto a square.
     Episode WalkTo(int square, Episode::Kind kind)
     {
         Episode episode;
@@ -549,6 +568,7 @@ private:
         return sites;
     }
 
+    // Whether a bomb's targets hold an enemy.
     bool HasEnemy(const std::vector<int>& targets) const
     {
         for (int target : targets)
@@ -556,6 +576,7 @@ private:
         return false;
     }
 
+    // Whether a bomb's targets hold a Mine, resting or armed.
     static bool HasMine(const Board& board, const std::vector<int>& targets)
     {
         for (int target : targets) {
@@ -565,6 +586,7 @@ private:
         return false;
     }
 
+    // The squares the enemies stand on.
     static SquareSet EnemiesOn(const Board& board)
     {
         SquareSet enemies;
