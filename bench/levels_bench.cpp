@@ -1,23 +1,32 @@
-// The level solver on every shipped level: the time each takes and the states it visits,
-// and the whole check against its target of a few seconds.
+// The level checker on every shipped level: the board's proof (its time, frames and
+// states), the bot's 200 runs, the whole check against its target, and the bot's
+// thinking per frame, which the game's 25 frames a second must leave room for.
 #include "bench_support.h"
+#include "bot.h"
 #include "level_solver.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
-constexpr int kFirstUnnamedLevel = 208;   // its level character is the byte 0
-constexpr double kTargetSeconds = 3.0;    // the whole check, run by the tests every time
+constexpr int kFirstUnnamedLevel = 208;    // its level character is the byte 0
+constexpr int kBotRuns = 200;              // the checker's default
+constexpr double kProofTargetSeconds = 1;  // each board's proof
+constexpr double kCheckTargetSeconds = 60; // the whole check of the shipped levels
+constexpr double kThinkTargetMs = 2;       // the bot's thinking in a frame, 99th percentile
 
 }  // namespace
 
 int main()
 {
-    std::printf("%-10s %-14s %8s %10s %10s\n", "level", "verdict", "frames", "states", "seconds");
-    double total = 0;
+    std::printf("%-10s %-12s %7s %7s %9s %9s %9s\n", "level", "verdict", "frames", "states", "proof s", "bot wins",
+                "bot s");
+    double slowestProof = 0, total = 0;
+    std::vector<double> thinkSeconds;
     for (int number = 1; number < kFirstUnnamedLevel; ++number) {
         const std::string name = std::string("lvl") + LevelChar(number) + ".txt";
         std::ifstream file(std::string(KRUMMBOLT_LEVELS_DIR) + "/" + name);
@@ -25,12 +34,24 @@ int main()
         const Level level = ParseLevel(ReadLevelLines(file));
         const double start = bench::WallSeconds();
         const LevelVerdict verdict = SolveLevel(level);
-        const double seconds = bench::WallSeconds() - start;
-        total += seconds;
-        const char* words[] = {"winnable", "only with luck", "not winnable", "unknown"};
-        std::printf("%-10s %-14s %8zu %10ld %10.3f\n", name.c_str(), words[static_cast<int>(verdict.verdict)],
-                    verdict.keys.size(), verdict.statesVisited, seconds);
+        const double proof = bench::WallSeconds() - start;
+        const BotRecord record = RecordBot(level, kBotRuns, &thinkSeconds);
+        const double bot = bench::WallSeconds() - start - proof;
+        slowestProof = std::max(slowestProof, proof);
+        total += proof + bot;
+        const char* words[] = {"winnable", "not winnable", "unknown"};
+        std::printf("%-10s %-12s %7zu %7ld %9.3f %5d/%d %9.2f\n", name.c_str(),
+                    words[static_cast<int>(verdict.verdict)], verdict.keys.size(), verdict.statesVisited, proof,
+                    record.wins, record.runs, bot);
     }
-    bench::ReportTarget("level solver, every shipped level", "s", total, std::nullopt, kTargetSeconds);
+    bench::ReportTarget("level checker: board proof, slowest shipped level", "s", slowestProof, std::nullopt,
+                        kProofTargetSeconds);
+    bench::ReportTarget("level checker: shipped levels, proofs and 200 bot runs each", "s", total, std::nullopt,
+                        kCheckTargetSeconds);
+    std::printf("bot thinking per frame over %zu frames: median %.3f ms, 99th percentile %.3f ms, most %.3f ms\n",
+                thinkSeconds.size(), 1000 * bench::Percentile(thinkSeconds, 50),
+                1000 * bench::Percentile(thinkSeconds, 99), 1000 * bench::Percentile(thinkSeconds, 100));
+    bench::ReportTarget("bot: thinking per frame, 99th percentile", "ms", 1000 * bench::Percentile(thinkSeconds, 99),
+                        std::nullopt, kThinkTargetMs);
     return 0;
 }

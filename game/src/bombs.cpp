@@ -80,46 +80,40 @@ int WreckMine(Cell& cell, FlameDir direction)
     return stopCode;
 }
 
+// The points a flame scores on a cell of this kind.
+int ScoreOf(int kind)
+{
+    switch (kind) {
+    case CellKind::Enemy: return 2;
+    case CellKind::Mine: return 3;
+    case CellKind::MineRearm: return 2;
+    case CellKind::Crate: return 1;
+    default: return 0;
+    }
+}
+
 // What a flame does to an unarmed cell away from the player, by the cell's kind.
 int BurnByKind(Cell& cell, int remaining, FlameDir direction)
 {
-    switch (cell.kind) {
-    case CellKind::Empty:
-    case CellKind::Brush:
+    const int kind = cell.kind;
+    game.score += ScoreOf(kind);
+    switch (FlameEffectOn(kind)) {
+    case FlameEffect::PassesThrough: return kArmGoesOn;
+    case FlameEffect::Burns:
         cell.kind = CellKind::Flame;
         cell.shape = ArmShape(direction, remaining);
         return kArmGoesOn;
-    case CellKind::Enemy:
-        game.score += 2;
-        return BurnAndStop(cell, direction, CellKind::Enemy);
-    case CellKind::Mine:
-        game.score += 3;
-        return WreckMine(cell, direction);
-    case CellKind::MineRearm:
-        game.score += 2;
-        return WreckMine(cell, direction);
-    case CellKind::Wall:
-        cell.shape = EndShape(direction);
-        return CellKind::Wall;
-    case CellKind::Crate:
-        game.score += 1;
+    case FlameEffect::BurnsAndStops:
+        return BurnAndStop(cell, direction, kind == CellKind::Enemy ? CellKind::Enemy : kStopBurnt);
+    case FlameEffect::BreaksCrate:
         cell.kind = BrokenCrateKind();
         cell.shape = EndShape(direction);
         return CellKind::Crate;
-    case CellKind::RangeBonus:
-    case CellKind::LifeBonus:
-        return BurnAndStop(cell, direction, kStopBurnt);
-    case CellKind::Player:
-    case CellKind::Flame:
-    case CellKind::Fence:
-    case CellKind::Exit:
-        return kArmGoesOn;
-    default:
-        // Codes only a level file gives: those below 0 let the flame through unchanged,
-        // those above 9 burn like a pick-up.
-        if (cell.kind < 0) return kArmGoesOn;
-        return BurnAndStop(cell, direction, kStopBurnt);
+    case FlameEffect::WrecksMine: return WreckMine(cell, direction);
+    case FlameEffect::Stops: break;
     }
+    cell.shape = EndShape(direction);
+    return kind;
 }
 
 // Sends one arm of the burst at (x, y) out until a cell stops it or its range ends.
@@ -184,4 +178,27 @@ int BurnCell(int x, int y, int remaining, FlameDir direction, int parity)
         return kStopArmed;
     }
     return BurnByKind(cell, remaining, direction);
+}
+
+FlameEffect FlameEffectOn(int kind)
+{
+    switch (kind) {
+    case CellKind::Empty:
+    case CellKind::Brush: return FlameEffect::Burns;
+    case CellKind::Enemy:
+    case CellKind::RangeBonus:
+    case CellKind::LifeBonus: return FlameEffect::BurnsAndStops;
+    case CellKind::Mine:
+    case CellKind::MineRearm: return FlameEffect::WrecksMine;
+    case CellKind::Wall: return FlameEffect::Stops;
+    case CellKind::Crate: return FlameEffect::BreaksCrate;
+    case CellKind::Player:
+    case CellKind::Flame:
+    case CellKind::Fence:
+    case CellKind::Exit: return FlameEffect::PassesThrough;
+    default:
+        // Codes only a level file gives: those below 0 let the flame through unchanged,
+        // those above 9 burn like a pick-up.
+        return kind < 0 ? FlameEffect::PassesThrough : FlameEffect::BurnsAndStops;
+    }
 }

@@ -17,4 +17,17 @@ void TickBombs();
 // unknown kind above 9, else the kind that stopped it.
 int BurnCell(int x, int y, int remaining, FlameDir direction, int parity);
 
+// What a flame arm does to a cell that is neither the player's square nor armed, by the
+// cell's kind. The burn rules act on it, and the level checker and the bot read it, so
+// that what a flame does is said in this one place.
+enum class FlameEffect {
+    PassesThrough,  // nothing changes, the arm goes on: figures, flames, fences, exits, kinds below 0
+    Burns,          // the cell becomes a flame and the arm goes on: floor, brush
+    BurnsAndStops,  // the cell becomes a flame and the arm stops: enemies, pick-ups, kinds above 9
+    BreaksCrate,    // a flame or, by chance, a pick-up; the arm stops
+    WrecksMine,     // a resting Mine leaves a bomb with a fuse of 20; the arm stops
+    Stops,          // a wall: nothing changes, the arm stops
+};
+FlameEffect FlameEffectOn(int kind);
+
 #endif

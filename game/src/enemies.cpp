@@ -14,6 +14,12 @@ bool IsKind(int x, int y, int kind)
     return OnBoard(x, y) && game.board[x][y].kind == kind;
 }
 
+// True when (x, y) is on the board and free for an enemy to step into.
+bool IsFree(int x, int y)
+{
+    return OnBoard(x, y) && EnemyMayEnter(game.board[x][y]);
+}
+
 bool PlayerBeside(int x, int y)
 {
     return IsKind(x - 1, y, CellKind::Player) || IsKind(x + 1, y, CellKind::Player) ||
@@ -31,17 +37,22 @@ void MoveEnemy(int x, int y, int toX, int toY)
 // that neighbour is Empty; otherwise down when that is Empty; otherwise it stays.
 void Wander(int x, int y, int d)
 {
-    if (d == 1 && IsKind(x - 1, y, CellKind::Empty))
+    if (d == 1 && IsFree(x - 1, y))
         MoveEnemy(x, y, x - 1, y);
-    else if (d == 2 && IsKind(x + 1, y, CellKind::Empty))
+    else if (d == 2 && IsFree(x + 1, y))
         MoveEnemy(x, y, x + 1, y);
-    else if (d == 3 && IsKind(x, y - 1, CellKind::Empty))
+    else if (d == 3 && IsFree(x, y - 1))
         MoveEnemy(x, y, x, y - 1);
-    else if (IsKind(x, y + 1, CellKind::Empty))
+    else if (IsFree(x, y + 1))
         MoveEnemy(x, y, x, y + 1);
 }
 
 }  // namespace
+
+bool EnemyMayEnter(const Cell& cell)
+{
+    return cell.kind == CellKind::Empty;
+}
 
 void MoveEnemies()
 {

@@ -15,24 +15,17 @@ constexpr int kEnemyTurns = 3;   // the enemies move every third turn
 bool Step(int dx, int dy, const TurnHooks& hooks)
 {
     Cell& target = game.board[game.playerX + dx][game.playerY + dy];
-    bool stepsIn = false;
+    if (!PlayerMayEnter(target)) return true;  // walls, crates, enemies, bombs and the rest
     switch (target.kind) {
-    case CellKind::Empty: stepsIn = target.timer <= 0; break;
     case CellKind::Exit: return hooks.exitReached();
-    case CellKind::RangeBonus:
-        ++game.blastRange;
-        stepsIn = true;
-        break;
+    case CellKind::RangeBonus: ++game.blastRange; break;
     case CellKind::LifeBonus:
         if (game.lives < kMaxLives) ++game.lives;
-        stepsIn = true;
         break;
-    default: break;  // walls, crates, enemies, bombs and the rest block the way
+    default: break;
     }
-    if (stepsIn) {
-        game.playerX += dx;
-        game.playerY += dy;
-    }
+    game.playerX += dx;
+    game.playerY += dy;
     return true;
 }
 
@@ -70,6 +63,17 @@ void SettleCell(Cell& cell)
 }
 
 }  // namespace
+
+bool PlayerMayEnter(const Cell& cell)
+{
+    switch (cell.kind) {
+    case CellKind::Empty: return cell.timer <= 0;
+    case CellKind::Exit:
+    case CellKind::RangeBonus:
+    case CellKind::LifeBonus: return true;
+    default: return false;
+    }
+}
 
 bool ApplyKey(int key, const TurnHooks& hooks)
 {

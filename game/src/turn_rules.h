@@ -5,6 +5,8 @@
 #ifndef KRUMMBOLT_TURN_RULES_H
 #define KRUMMBOLT_TURN_RULES_H
 
+#include "board.h"
+
 #include <veltrix/veltrix.h>
 
 #include <functional>
@@ -22,6 +24,10 @@ struct TurnHooks {
     // Draws the board; whatever it draws, it makes the draw-time changes (SettleBoard).
     std::function<void()> draw;
 };
+
+// Whether a step of the player into this cell goes through (or, for the Exit, ends the
+// level): floor that is not armed, a pick-up, the Exit. Every other cell blocks him.
+bool PlayerMayEnter(const Cell& cell);
 
 // Acts on the key code of this frame: a step (KeyUp, KeyDown, KeyLeft, KeyRight), a bomb
 // (space) or the quit ("q"); every other code does nothing. False when exitReached

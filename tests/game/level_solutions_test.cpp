@@ -1,9 +1,9 @@
-// Every shipped level's win, as krummbolt-levels --solution prints it, played through the
-// game's own turn (PlayFrame, the turn the program runs every frame after its death check)
-// on the level as the game's reader loads it, with the enemies walking at random under
-// several seeds. The solver proves its wins for crates that break into nothing, so the
-// dice here never give a crate's pick-up: a range pick-up taken by chance can lengthen
-// the flames past where a win hides (lvl<.txt with seed 5 of std::rand dies so).
+// Every shipped level's proofs, as krummbolt-levels prints them, played through the
+// game's own turn (PlayFrame, the turn the program runs every frame after its death
+// check) on the level as the game's reader loads it: the board's win with the enemies
+// taken off and crates that break into nothing (the dice here never give a pick-up),
+// and a run of the bot, printed with --solution --seed, with the enemies walking and
+// crates breaking by the game's dice seeded as the run was.
 #include "board_display.h"
 #include "level_file.h"
 #include "level_reader.h"
@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -21,34 +22,39 @@
 namespace {
 
 constexpr int kShippedLevels = 16;
-constexpr unsigned kSeeds[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20};
+constexpr unsigned kBotSeed = 11;
 
-// The key codes krummbolt-levels --solution prints after the verdict of one file.
-std::vector<int> SolutionOf(const std::string& file)
+// The key codes krummbolt-levels prints after the verdict (and the bot's line) of one
+// file, with these options.
+std::vector<int> SolutionOf(const std::string& file, const std::string& options)
 {
-    const std::string command = std::string(KRUMMBOLT_LEVELS) + " --solution '" + file + "'";
+    const std::string command = std::string(KRUMMBOLT_LEVELS) + " " + options + " --solution '" + file + "'";
     FILE* pipe = popen(command.c_str(), "r");
     std::string output;
     char buffer[4096];
     for (size_t got; pipe && (got = fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, got);
     if (pipe) pclose(pipe);
     std::istringstream lines(output);
-    std::string verdict;
-    std::getline(lines, verdict);
-    EXPECT_EQ(verdict.find(file + ": winnable in "), 0u) << output;
     std::vector<int> keys;
-    for (int key; lines >> key;) keys.push_back(key);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find(": winnable") != std::string::npos || line.find(": bot run") != std::string::npos) continue;
+        keys.push_back(std::stoi(line));
+    }
+    EXPECT_EQ(output.find(file + ": winnable"), 0u) << output;
     return keys;
 }
 
 // Plays the keys from the level's start; true when the last one steps into the exit
 // and every frame before it left the player alive.
-testing::AssertionResult ReachesTheExit(int level, const std::vector<int>& keys)
+testing::AssertionResult ReachesTheExit(int level, bool withEnemies, const std::vector<int>& keys)
 {
     game = GameState();
     game.level = level;
     std::string name = "lvl";
     LoadLevel(name, level);
+    for (auto& column : game.board)
+        for (Cell& cell : column)
+            if (!withEnemies && cell.kind == CellKind::Enemy) cell.kind = CellKind::Empty;
     bool exitReached = false;
     const TurnHooks hooks{[&] { return !(exitReached = true); }, [] {
                               engine.ClearText();
@@ -74,22 +80,23 @@ int RandomWithoutPickUps()
 
 }  // namespace
 
-TEST(LevelSolutions, EveryShippedLevelsWinReachesTheNextLevelWhateverTheDice)
+TEST(LevelSolutions, EveryShippedLevelsWinsReachTheNextLevel)
 {
     rules_test::ResetScreen();
-    SetDiceSource(RandomWithoutPickUps);
     for (int level = 1; level <= kShippedLevels; ++level) {
         const std::string file = std::string("lvl") + LevelChar(level) + ".txt";
         SCOPED_TRACE(file);
         std::filesystem::copy_file(std::string(KRUMMBOLT_LEVELS_DIR) + "/" + file, file,
                                    std::filesystem::copy_options::overwrite_existing);
-        const std::vector<int> keys = SolutionOf(file);
-        ASSERT_FALSE(keys.empty());
-        for (unsigned seed : kSeeds) {
-            SCOPED_TRACE("seed " + std::to_string(seed));
-            std::srand(seed);
-            EXPECT_TRUE(ReachesTheExit(level, keys));
-        }
+        const std::vector<int> board = SolutionOf(file, "--runs 0");
+        ASSERT_FALSE(board.empty());
+        SetDiceSource(RandomWithoutPickUps);
+        EXPECT_TRUE(ReachesTheExit(level, false, board)) << "the board's win";
+        SetDiceSource(nullptr);
+
+        const std::vector<int> bot = SolutionOf(file, "--seed " + std::to_string(kBotSeed));
+        ASSERT_FALSE(bot.empty());
+        std::srand(kBotSeed);
+        EXPECT_TRUE(ReachesTheExit(level, true, bot)) << "the bot's run with seed " << kBotSeed;
     }
-    SetDiceSource(nullptr);
 }

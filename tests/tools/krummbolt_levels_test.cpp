@@ -91,27 +91,29 @@ TEST(KrummboltLevels, SmallLevelsGetTheVerdictOfTheRules)
         int exitCode;
     };
     const Case cases[] = {
-        {"the exit in reach", {"P009"}, "winnable in 3 frames, losing 0 lives", 0},
+        {"the exit in reach: each step a press and a release", {"P009"}, "winnable in 5 frames, losing 0 lives", 0},
         {"a crate that one bomb breaks from beside a safe corner", {"0P69", "0555"},
-         "winnable in 29 frames, losing 0 lives", 0},
-        // Here the checker used to stop at "the exit can be reached". By the rules the first
-        // two bombs cost a life each and then the broken crates leave room to stand clear.
-        {"a one-square corridor of crates from the board's edge", {"P666669"}, "winnable in", 0},
+         "winnable in 32 frames, losing 0 lives", 0},
+        // The first two bombs cost a life each; then the broken crates leave room to stand clear.
+        {"a one-square corridor of crates from the board's edge", {"P666669"}, "winnable in 148 frames, losing 2 lives",
+         0},
         {"a Mine across the corridor, broken while it rests", {"P004009"}, "winnable in", 0},
         {"a Mine whose own bursts break the crate before the exit", {"P0000", "55545", "55565", "55595"},
          "winnable in", 0},
-        {"an enemy behind a fence beside the corridor", {"P0600009", "55855555", "55255555"}, "winnable in", 0},
-        {"an enemy in the corridor", {"P0000029"},
-         "warning: winnable only with luck, in ", 1},
+        {"an enemy behind a fence beside the corridor", {"P0600009", "55855555", "55255555"},
+         "winnable with the enemies taken off, in", 0},
+        {"an enemy in the corridor", {"P0000029"}, "winnable with the enemies taken off, in 13 frames, losing 0 lives",
+         0},
         {"a fence across the corridor", {"P08009"},
          "not winnable: no way to the exit: walls, fences or standing figures close it off", 1},
         {"a start closed in", {"P59"}, "not winnable: no way to the exit", 1},
         {"no exit", {"P000"}, "not winnable: the level has no exit", 1},
+        {"a pocket beside a Mine", {"P49"}, "not winnable: the search tried every plan of walks and bombs from", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         WriteLevel("lvl1.txt", PictureLevel(c.picture));
-        const CheckerRun run = RunChecker("lvl1.txt");
+        const CheckerRun run = RunChecker("--runs 0 lvl1.txt");
         EXPECT_EQ(VerdictOf(run).substr(0, c.verdict.size()), c.verdict) << run.output;
         EXPECT_EQ(run.exitCode, c.exitCode);
     }
@@ -120,17 +122,62 @@ TEST(KrummboltLevels, SmallLevelsGetTheVerdictOfTheRules)
 TEST(KrummboltLevels, TheSolutionIsOneKeyCodePerFrameAfterTheVerdict)
 {
     WriteLevel("lvl1.txt", PictureLevel({"0P69", "0555"}));
-    const CheckerRun run = RunChecker("--solution lvl1.txt");
+    const CheckerRun run = RunChecker("--runs 0 --solution lvl1.txt");
     EXPECT_EQ(run.exitCode, 0);
     std::istringstream lines(run.output);
     std::string verdict;
     std::getline(lines, verdict);
-    EXPECT_EQ(verdict, "lvl1.txt: winnable in 29 frames, losing 0 lives");
+    EXPECT_EQ(verdict, "lvl1.txt: winnable in 32 frames, losing 0 lives");
     std::vector<int> keys;
     for (int key; lines >> key;) keys.push_back(key);
-    ASSERT_EQ(keys.size(), 29u);
+    ASSERT_EQ(keys.size(), 32u);
     EXPECT_EQ(keys.front(), 32) << "the crate needs a bomb first";
+    EXPECT_EQ(keys[1], 0) << "the space bar is let go";
     EXPECT_EQ(keys.back(), 4) << "the last step goes right, into the exit";
+}
+
+// The bot plays each level for --runs runs with the game's dice, and its record is
+// part of the exit code; --seed plays one run, and --solution prints its keys. (A level
+// without crates or enemies, whose runs draw no number from any C library's rand.)
+TEST(KrummboltLevels, TheBotsRecordFollowsTheVerdict)
+{
+    WriteLevel("lvl1.txt", WalledLevel('0'));
+    CheckerRun run = RunChecker("--runs 5 lvl1.txt");
+    EXPECT_EQ(run.output, "lvl1.txt: winnable in 25 frames, losing 0 lives\n"
+                          "lvl1.txt: bot won 5 of 5 runs (95% confidence 56.6% to 100.0%), median 25 frames to the "
+                          "exit, 0.00 lives lost per run\n");
+    EXPECT_EQ(run.exitCode, 0);
+
+    run = RunChecker("--seed 7 --solution lvl1.txt");
+    EXPECT_EQ(run.exitCode, 0);
+    std::istringstream lines(run.output);
+    std::string verdict, botRun;
+    std::getline(lines, verdict);
+    std::getline(lines, botRun);
+    EXPECT_EQ(botRun, "lvl1.txt: bot run with seed 7: won in 25 frames, losing 0 lives");
+    std::vector<int> keys;
+    for (int key; lines >> key;) keys.push_back(key);
+    EXPECT_EQ(keys, std::vector<int>({4, 0, 4, 0, 4, 0, 4, 0, 4, 0, 4, 0, 4, 0, 4, 0, 4, 0, 4, 0, 4, 0, 4, 0, 4}))
+        << "each step a press and a release, the last into the exit";
+
+    WriteLevel("lvl2.txt", PictureLevel({"P000"}));
+    run = RunChecker("--runs 5 lvl2.txt");
+    EXPECT_EQ(run.output, "lvl2.txt: not winnable: the level has no exit\n") << "no runs on a board without a win";
+    EXPECT_EQ(run.exitCode, 1);
+}
+
+TEST(KrummboltLevels, WrongOptionsAreExitCodeTwoAndHelpSaysWhatTheyMean)
+{
+    for (const char* arguments : {"--frobnicate", "--runs", "--runs -1", "--runs 2.5", "--seed x", "--min-win-rate 1.5"}) {
+        SCOPED_TRACE(arguments);
+        const CheckerRun run = RunChecker(arguments);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_NE(run.output.find("usage: krummbolt-levels"), std::string::npos);
+    }
+    const CheckerRun help = RunChecker("--help");
+    EXPECT_EQ(help.exitCode, 0);
+    for (const char* option : {"--solution", "--runs N", "--seed S", "--min-win-rate R", "default 200", "default 0.8"})
+        EXPECT_NE(help.output.find(option), std::string::npos) << option;
 }
 
 TEST(KrummboltLevels, FormatProblemsAreReportedWithLineAndColumn)
@@ -173,10 +220,10 @@ TEST(KrummboltLevels, TheStartSquareMustBeOnTheBoardAndFree)
         lines[1][22] = '5';
         lines[16] = c.startLine;
         WriteLevel("lvl1.txt", lines);
-        CheckerRun run = RunChecker("lvl1.txt");
+        CheckerRun run = RunChecker("--runs 0 lvl1.txt");
         // Every start but the sound one is in the walls, where the game would put the player.
         EXPECT_EQ(run.output, c.report + "lvl1.txt: " +
-                                  (c.report.empty() ? "winnable in 13 frames, losing 0 lives"
+                                  (c.report.empty() ? "winnable in 25 frames, losing 0 lives"
                                                     : "not winnable: no way to the exit: walls, fences or "
                                                       "standing figures close it off") +
                                   "\n");
@@ -195,8 +242,8 @@ TEST(KrummboltLevels, WithoutFilesItChecksTheGamesLevelsUpToTheFirstMissingOne)
     noExit[1][14] = '0';
     WriteLevel("lvl2.txt", noExit);
     WriteLevel("lvl4.txt", WalledLevel('5'));  // after the gap: the game never gets there
-    run = RunChecker("");
-    EXPECT_EQ(run.output, "lvl1.txt: winnable in 40 frames, losing 0 lives\nlvl2.txt: not winnable: the level has no exit\n");
+    run = RunChecker("--runs 0");
+    EXPECT_EQ(run.output, "lvl1.txt: winnable in 54 frames, losing 0 lives\nlvl2.txt: not winnable: the level has no exit\n");
     EXPECT_EQ(run.exitCode, 1);
 }
 
@@ -208,18 +255,18 @@ TEST(KrummboltLevels, ANamedPipeIsReportedAsNoLevelFile)
     ASSERT_EQ(mkfifo("lvl2.txt", 0644), 0);
     WriteLevel("lvl3.txt", WalledLevel('6'));
     const char* report = "lvl2.txt: not a regular file; the game reads it as a missing level\n";
-    CheckerRun run = RunChecker("");
-    EXPECT_EQ(run.output, std::string("lvl1.txt: winnable in 40 frames, losing 0 lives\n") + report);
+    CheckerRun run = RunChecker("--runs 0");
+    EXPECT_EQ(run.output, std::string("lvl1.txt: winnable in 54 frames, losing 0 lives\n") + report);
     EXPECT_EQ(run.exitCode, 1);
     run = RunChecker("lvl2.txt");
     EXPECT_EQ(run.output, report);
     EXPECT_EQ(run.exitCode, 1);
 }
 
-TEST(KrummboltLevels, AShortFileIsReportedAndACommandLineMistakeIsExitCodeTwo)
+TEST(KrummboltLevels, AShortFileIsReportedAndAMissingOneToo)
 {
     WriteLevel("short.txt", {std::string(32, '9'), "0000"});
-    CheckerRun run = RunChecker("short.txt missing.txt");
+    CheckerRun run = RunChecker("--runs 0 short.txt missing.txt");
     EXPECT_EQ(run.output,
               "short.txt:2:5: row of 4 characters instead of 32, padded with walls\n"
               "short.txt:3:1: the file ends after 2 lines instead of 17; the missing rows are walls; "
@@ -227,10 +274,6 @@ TEST(KrummboltLevels, AShortFileIsReportedAndACommandLineMistakeIsExitCodeTwo)
               "short.txt: winnable in 1 frame, losing 0 lives\n"
               "missing.txt: cannot be opened\n");
     EXPECT_EQ(run.exitCode, 1);
-
-    run = RunChecker("--frobnicate");
-    EXPECT_EQ(run.exitCode, 2);
-    EXPECT_NE(run.output.find("usage: krummbolt-levels"), std::string::npos);
 }
 
 // At the limits of the system the checker neither aborts nor is killed: a search that

@@ -1,5 +1,8 @@
 #include "level_check.h"
 
+#include "bombs.h"
+#include "turn_rules.h"
+
 #include <algorithm>
 #include <cctype>
 #include <queue>
@@ -29,44 +32,31 @@ bool IsKnownKind(int kind)
     }
 }
 
-// Whether the player may start on a cell of this kind: what he could walk into, and a
-// standing figure, which his own figure replaces.
+// Whether the player may start on a cell of this kind: what he could walk into but the
+// Exit, and a standing figure, which his own figure replaces.
 bool CanStartOn(int kind)
 {
-    switch (kind) {
-    case CellKind::Empty:
-    case CellKind::Player:
-    case CellKind::RangeBonus:
-    case CellKind::LifeBonus:
-        return true;
-    default:
-        return false;
-    }
+    Cell cell;
+    cell.kind = kind;
+    return (PlayerMayEnter(cell) && kind != CellKind::Exit) || kind == CellKind::Player;
 }
 
 // Whether a cell of this kind is floor once flames have done all they can, with the
-// enemies gone.
+// enemies gone: floor and pick-ups, a flame (it goes out), and whatever a flame burns.
 bool ClearsToFloor(int kind)
 {
-    switch (kind) {
-    case CellKind::Empty:
-    case CellKind::Enemy:
-    case CellKind::Flame:
-    case CellKind::Mine:       // burnt while resting, it leaves a bomb that bursts
-    case CellKind::MineRearm:
-    case CellKind::Crate:
-    case CellKind::Brush:
-    case CellKind::RangeBonus:
-    case CellKind::LifeBonus:
-        return true;
-    case CellKind::Player:     // a standing figure: flames pass it, it never goes
-    case CellKind::Wall:
-    case CellKind::Fence:
-    case CellKind::Exit:
-        return false;
-    default:
-        return kind > 9;       // unknown kinds above 9 burn, those below 0 stay
+    Cell cell;
+    cell.kind = kind;
+    if (kind == CellKind::Flame || (PlayerMayEnter(cell) && kind != CellKind::Exit)) return true;
+    switch (FlameEffectOn(kind)) {
+    case FlameEffect::Burns:
+    case FlameEffect::BurnsAndStops:
+    case FlameEffect::BreaksCrate:
+    case FlameEffect::WrecksMine: return true;  // a wrecked Mine's bomb bursts and leaves floor
+    case FlameEffect::PassesThrough:
+    case FlameEffect::Stops: break;
     }
+    return false;
 }
 
 // A character as a reader sees it: printable ones quoted, every one with its code.
@@ -127,12 +117,16 @@ std::vector<LevelProblem> CheckLevelText(const std::vector<std::string>& lines)
     return problems;
 }
 
+bool LevelHas(const Level& level, int kind)
+{
+    for (const auto& column : level.kinds)
+        if (std::count(column.begin(), column.end(), kind) > 0) return true;
+    return false;
+}
+
 ExitReach FindExit(const Level& level)
 {
-    bool anyExit = false;
-    for (const auto& column : level.kinds)
-        anyExit = anyExit || std::count(column.begin(), column.end(), CellKind::Exit) > 0;
-    if (!anyExit) return ExitReach::NoExit;
+    if (!LevelHas(level, CellKind::Exit)) return ExitReach::NoExit;
 
     // A breadth-first walk over the cells the player can stand on.
     std::array<std::array<bool, kBoardHeight>, kBoardWidth> seen{};

@@ -13,6 +13,9 @@
 // stand for no kind of cell, and a start square off the board or on a blocked cell.
 std::vector<LevelProblem> CheckLevelText(const std::vector<std::string>& lines);
 
+// Whether any cell of the level is of this kind.
+bool LevelHas(const Level& level, int kind);
+
 enum class ExitReach {
     NoExit,       // the board holds no exit
     Reachable,    // some exit can be reached

@@ -2,127 +2,38 @@
 
 #include "game_data.h"
 #include "level_check.h"
-#include "turn_rules.h"
+#include "planner.h"
 
-#include <bitset>
-#include <cstdlib>
+#include <new>
 #include <queue>
 #include <unordered_map>
 
 namespace {
 
-constexpr int kStartLives = 3;  // what a level is entered with after a death
-constexpr int kManyLives = 30;  // the most a player can hold, to tell "too costly" apart
-constexpr int kKeys[] = {0, 1, 2, 3, 4, ' '};
-constexpr int kCells = kBoardWidth * kBoardHeight;
-constexpr int kHeuristicWeight = 20;  // a win soon rather than the shortest: see SearchOrder
-constexpr int kLifeCost = 100;       // a life lost weighs as much as this many frames
+constexpr int kLifeCost = 100;    // a life lost weighs as much as this many frames
+constexpr int kGuessWeight = 2;   // a win soon rather than the shortest: see the header
+constexpr size_t kNodeBytes = 160; // what a state costs beside its bytes: its record, the map's entry, the queue's
 
-// The roll of a run in which nothing happens by chance: rolls of 0 and 1 give a crate's
-// pick-ups, a roll of 0 lets an enemy act.
-int NothingByChance()
-{
-    return 2;
-}
+enum class Outcome { Won, Exhausted, StateBound, MemoryBound, Unreplayable };
 
-enum class EnemyModel {
-    Anywhere,   // each enemy may be on any square it could walk to: a proof against all moves
-    KeepStill,  // the enemies never act: a win that needs luck
-};
-
-enum class Outcome { Won, Exhausted, Bounded };
-
-using Zone = std::bitset<kCells>;
-
-int Index(int x, int y)
-{
-    return x * kBoardHeight + y;
-}
-
-const int kSteps[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
-
-// Every square an enemy could stand on: a walk from the enemies' starts over floor (the
-// only kind enemies enter, bombs included), never through the player's square.
-Zone EnemyZone(const std::vector<int>& starts, const Board& board, int playerX, int playerY)
-{
-    Zone zone;
-    std::vector<int> toVisit;
-    for (int start : starts) {
-        zone.set(start);
-        toVisit.push_back(start);
-    }
-    while (!toVisit.empty()) {
-        int cell = toVisit.back();
-        toVisit.pop_back();
-        int x = cell / kBoardHeight, y = cell % kBoardHeight;
-        for (const auto& step : kSteps) {
-            int nx = x + step[0], ny = y + step[1];
-            if (!OnBoard(nx, ny) || zone.test(Index(nx, ny))) continue;
-            if (board[nx][ny].kind != CellKind::Empty || (nx == playerX && ny == playerY)) continue;
-            zone.set(Index(nx, ny));
-            toVisit.push_back(Index(nx, ny));
-        }
-    }
-    return zone;
-}
-
-bool InOrNextTo(const Zone& zone, int x, int y)
-{
-    if (zone.test(Index(x, y))) return true;
-    for (const auto& step : kSteps)
-        if (OnBoard(x + step[0], y + step[1]) && zone.test(Index(x + step[0], y + step[1]))) return true;
-    return false;
-}
-
-bool AnyFlameIn(const Zone& zone)
-{
-    for (int cell = 0; cell < kCells; ++cell)
-        if (zone.test(cell) && game.board[cell / kBoardHeight][cell % kBoardHeight].kind == CellKind::Flame)
-            return true;
-    return false;
-}
-
-// A search over the states between frames: the player's square, lives, blast range and
-// every cell that differs from the level's start (fuses, what has burnt, Mines' cycles).
-// The score and the enemies' frame counter do not change what can happen, so they are
-// left out. Of two states alike but for lives, the one with more lives wins.
-//
-// SearchOrder: states come out of the queue by frames so far, lives lost (a life weighs as
-// much as kLifeCost frames) and the distance to the nearest exit weighted kHeuristicWeight
-// times (a weighted A*), which finds a win that spares lives long before the shortest
-// one would be proven; a level without a win is searched to the end either way.
+// The best-first search over states between bombs.
 class Search {
 public:
-    Search(const Level& level, EnemyModel model, int lives, long maxStates)
-        : model_(model), maxStates_(maxStates)
-    {
-        start_.playerX = level.startX;
-        start_.playerY = level.startY;
-        start_.lives = lives;
-        for (int x = 0; x < kBoardWidth; ++x) {
-            for (int y = 0; y < kBoardHeight; ++y) {
-                int kind = level.kinds[x][y];
-                if (kind == CellKind::Exit) exits_.push_back(Index(x, y));
-                if (kind == CellKind::Enemy && model == EnemyModel::Anywhere) {
-                    enemies_.push_back(Index(x, y));
-                    kind = CellKind::Empty;  // stands for itself in the zone from now on
-                }
-                start_.board[x][y].kind = kind;
-            }
-        }
-    }
+    Search(const GameState& start, const SolverLimits& limits) : start_(start), limits_(limits) {}
 
+    // Expands states best first until a win, the queue's end or a bound.
     Outcome Run()
     {
         game = start_;
-        if (!Safe()) return Outcome::Exhausted;
-        Push(Encode(), -1, 0, start_.lives, 0, 0);
+        Push(-1, 0, 0, 0, {});
         while (!queue_.empty()) {
-            const int index = queue_.top().node;
+            const int index = queue_.top().second;
             queue_.pop();
             if (nodes_[index].lives < best_[nodes_[index].state]) continue;  // a better one came
-            if (++visited_ > maxStates_) return Outcome::Bounded;
-            if (Expand(index)) return Outcome::Won;
+            if (++visited_ > limits_.maxStates) return Outcome::StateBound;
+            if (bytes_ > limits_.maxBytes) return Outcome::MemoryBound;
+            const Outcome outcome = Expand(index);
+            if (outcome != Outcome::Exhausted) return outcome;
         }
         return Outcome::Exhausted;
     }
@@ -138,166 +49,79 @@ private:
         int frames;
         int lives;
         int livesLost;
-        int key;  // the key that led here from the parent
-    };
-    struct QueueEntry {
-        int priority;
-        int lives;
-        int frames;
-        int node;
-        bool operator<(const QueueEntry& other) const  // the top of the queue is the least
-        {
-            if (priority != other.priority) return priority > other.priority;
-            if (lives != other.lives) return lives < other.lives;
-            return frames < other.frames;
-        }
+        std::vector<signed char> keys;  // the episode that led here from the parent
     };
 
-    // Plays each key from the state; true when one reaches an exit.
-    bool Expand(int index)
+    // Plays every episode planned from the node's state; a win ends the search.
+    Outcome Expand(int index)
     {
-        const Node node = nodes_[index];
-        Decode(node);
-        const GameState from = game;
-        Zone zone;
-        if (model_ == EnemyModel::Anywhere && !enemies_.empty())
-            zone = EnemyZone(enemies_, from.board, from.playerX, from.playerY);
-        bool exitReached = false;
-        const TurnHooks hooks{[&] {
-                                  exitReached = true;
-                                  return false;  // the win is this frame's key; stop here
-                              },
-                              [&] {
-                                  flameInZone_ = flameInZone_ || (zone.any() && AnyFlameIn(zone));
-                                  SettleBoard();
-                              }};
-        for (int key : kKeys) {
-            if (!WorthTrying(from, key)) continue;
-            game = from;
-            flameInZone_ = false;
-            PlayFrame(key, hooks);
-            if (exitReached) {
-                Finish(index, key);
-                return true;
-            }
-            if (game.lives <= 0 || flameInZone_ || !Safe()) continue;
-            const int lost = node.livesLost + std::max(0, from.lives - game.lives);
-            Push(Encode(), index, node.frames + 1, game.lives, lost, key);
+        Decode(nodes_[index]);
+        const PlanOptions options;
+        for (const Episode& episode : PlanEpisodes(options)) {
+            game = episode.replayState;
+            const KeysPlayed played = PlayKeys(episode.keys, episode.replayFrom);
+            if (played.died) continue;
+            const int length = episode.replayFrom + played.frames;
+            const std::vector<int> keys(episode.keys.begin(), episode.keys.begin() + length);
+            if (played.exitReached) return Finish(index, keys);
+            Push(index, nodes_[index].frames + length, nodes_[index].livesLost + played.livesLost, episode.guess, keys);
         }
-        return false;
+        return Outcome::Exhausted;
     }
 
-    // Leaves out keys that can only do what no key does, or worse: a step into a square
-    // nobody can enter, and a bomb whose flames could never reach anything that stays
-    // changed (a crate, a brush, a Mine, a pick-up, an unknown kind). Such a bomb burns
-    // floor, and at most sets off another bomb of the player's sooner: it costs lives or
-    // closes a way rather than opening one. (Leaving out that last use is where the
-    // search gives up being complete: a level that needs a bomb to hurry another one
-    // would be missed.)
-    bool WorthTrying(const GameState& from, int key) const
+    // Queues the state of `game` unless it was reached before with as many lives.
+    void Push(int parent, int frames, int livesLost, int guess, const std::vector<int>& keys)
     {
-        if (key == 0) return true;
-        if (key == ' ') return from.board[from.playerX][from.playerY].timer < 1 && BombCanReachSomething(from);
-        const auto& step = kSteps[key == 1 ? 2 : key == 2 ? 3 : key == 3 ? 0 : 1];
-        const int x = from.playerX + step[0], y = from.playerY + step[1];
-        if (!OnBoard(x, y)) return false;
-        const Cell& target = from.board[x][y];
-        switch (target.kind) {
-        case CellKind::Empty: return target.timer <= 0;
-        case CellKind::Exit:
-        case CellKind::RangeBonus:
-        case CellKind::LifeBonus: return true;
-        default: return false;
-        }
-    }
-
-    // Whether a bomb on the player's square could, with every range pick-up left on the
-    // board taken first, reach a cell whose burning lasts. Only walls and the board's edge are
-    // sure to stop an arm by the time it bursts.
-    bool BombCanReachSomething(const GameState& from) const
-    {
-        const int reach = from.blastRange - 1 + RangeBonusesOn(from.board);
-        for (const auto& step : kSteps) {
-            for (int k = 1; k <= reach; ++k) {
-                const int x = from.playerX + k * step[0], y = from.playerY + k * step[1];
-                if (!OnBoard(x, y) || from.board[x][y].kind == CellKind::Wall) break;
-                if (BurningLasts(from.board[x][y])) return true;
-            }
-        }
-        return false;
-    }
-
-    static int RangeBonusesOn(const Board& board)
-    {
-        int count = 0;
-        for (const auto& column : board)
-            for (const Cell& cell : column) count += cell.kind == CellKind::RangeBonus;
-        return count;
-    }
-
-    static bool BurningLasts(const Cell& cell)
-    {
-        switch (cell.kind) {
-        case CellKind::Empty:
-        case CellKind::Player:
-        case CellKind::Flame:
-        case CellKind::Fence:
-        case CellKind::Exit: return false;
-        default: return cell.kind >= 0;  // kinds below 0 let flames through unchanged
-        }
-    }
-
-    // Whether the enemies, wherever they are, can reach nothing of the player's run.
-    bool Safe() const
-    {
-        if (model_ != EnemyModel::Anywhere || enemies_.empty()) return true;
-        return !InOrNextTo(EnemyZone(enemies_, game.board, game.playerX, game.playerY), game.playerX,
-                           game.playerY);
-    }
-
-    void Push(std::string state, int parent, int frames, int lives, int livesLost, int key)
-    {
+        std::string state = Encode();
         auto found = best_.find(state);
-        if (found != best_.end() && found->second >= lives) return;
-        best_[state] = lives;
-        nodes_.push_back(Node{std::move(state), parent, frames, lives, livesLost, key});
-        const int priority =
-            frames + kLifeCost * livesLost + kHeuristicWeight * DistanceToExit(game.playerX, game.playerY);
-        queue_.push(QueueEntry{priority, lives, frames, static_cast<int>(nodes_.size()) - 1});
+        if (found != best_.end() && found->second >= game.lives) return;
+        best_[state] = game.lives;
+        bytes_ += 2 * state.size() + keys.size() + kNodeBytes;
+        nodes_.push_back(Node{std::move(state), parent, frames, game.lives, livesLost, {keys.begin(), keys.end()}});
+        const long priority = frames + kLifeCost * livesLost + kGuessWeight * static_cast<long>(guess);
+        queue_.push({-priority, static_cast<int>(nodes_.size()) - 1});
     }
 
-    int DistanceToExit(int x, int y) const
+    // The keys from the start to the node and on into the exit, proven by playing them
+    // all again from the level's start with the game's turn.
+    Outcome Finish(int index, const std::vector<int>& last)
     {
-        int best = kCells;
-        for (int cell : exits_)
-            best = std::min(best, std::abs(cell / kBoardHeight - x) + std::abs(cell % kBoardHeight - y));
-        return best;
+        std::vector<std::vector<signed char>> episodes;
+        for (int at = index; at >= 0; at = nodes_[at].parent) episodes.push_back(nodes_[at].keys);
+        for (auto episode = episodes.rbegin(); episode != episodes.rend(); ++episode)
+            keys_.insert(keys_.end(), episode->begin(), episode->end());
+        keys_.insert(keys_.end(), last.begin(), last.end());
+        game = start_;
+        const KeysPlayed played = PlayKeys(keys_);
+        if (!played.exitReached || played.frames != static_cast<int>(keys_.size()) || !Keyable(keys_))
+            return Outcome::Unreplayable;
+        livesLost_ = played.livesLost;
+        return Outcome::Won;
     }
 
-    // The state of `game` as bytes: the player, the blast range, then every cell whose
-    // kind or fuse differs from the start as (cell, kind, fuse).
+    // The state of `game` as bytes: the player, the flame length, then every cell whose
+    // kind or fuse differs from the start as (cell, kind, fuse). Lives are kept apart:
+    // of two states alike but for lives, the one with more lives wins.
     std::string Encode() const
     {
         std::string state;
         state += static_cast<char>(game.playerX);
         state += static_cast<char>(game.playerY);
         state += static_cast<char>(std::min(game.blastRange, 127));
-        for (int x = 0; x < kBoardWidth; ++x) {
-            for (int y = 0; y < kBoardHeight; ++y) {
-                const Cell& cell = game.board[x][y];
-                const Cell& was = start_.board[x][y];
-                if (cell.kind == was.kind && cell.timer == was.timer) continue;
-                const int index = Index(x, y);
-                state += static_cast<char>(index & 0xff);
-                state += static_cast<char>(index >> 8);
-                state += static_cast<char>(cell.kind);
-                state += static_cast<char>(cell.kind >> 8);
-                state += static_cast<char>(cell.timer);
-            }
+        for (int square = 0; square < kSquares; ++square) {
+            const Cell& cell = game.board[ColumnOf(square)][RowOf(square)];
+            const Cell& was = start_.board[ColumnOf(square)][RowOf(square)];
+            if (cell.kind == was.kind && cell.timer == was.timer) continue;
+            state += static_cast<char>(square & 0xff);
+            state += static_cast<char>(square >> 8);
+            state += static_cast<char>(cell.kind);
+            state += static_cast<char>(cell.kind >> 8);
+            state += static_cast<char>(cell.timer);
         }
         return state;
     }
 
+    // Puts a node's state into `game`.
     void Decode(const Node& node)
     {
         game = start_;
@@ -308,101 +132,96 @@ private:
         game.lives = node.lives;
         for (size_t at = 3; at + 5 <= state.size(); at += 5) {
             const auto byte = [&](size_t i) { return static_cast<unsigned char>(state[at + i]); };
-            const int index = byte(0) | byte(1) << 8;
-            Cell& cell = game.board[index / kBoardHeight][index % kBoardHeight];
+            const int square = byte(0) | byte(1) << 8;
+            Cell& cell = game.board[ColumnOf(square)][RowOf(square)];
             cell.kind = static_cast<int16_t>(byte(2) | byte(3) << 8);
             cell.timer = static_cast<signed char>(state[at + 4]);
         }
     }
 
-    void Finish(int index, int lastKey)
-    {
-        livesLost_ = nodes_[index].livesLost;
-        keys_.push_back(lastKey);
-        for (int at = index; nodes_[at].parent >= 0; at = nodes_[at].parent) keys_.push_back(nodes_[at].key);
-        std::reverse(keys_.begin(), keys_.end());
-    }
-
-    const EnemyModel model_;
-    const long maxStates_;
-    GameState start_;
-    std::vector<int> exits_;
-    std::vector<int> enemies_;  // the enemies' starting squares, in the Anywhere model
+    const GameState start_;
+    const SolverLimits limits_;
     std::vector<Node> nodes_;
     std::unordered_map<std::string, int> best_;  // the most lives each state was reached with
-    std::priority_queue<QueueEntry> queue_;
+    std::priority_queue<std::pair<long, int>> queue_;  // (-priority, node)
     long visited_ = 0;
-    bool flameInZone_ = false;
+    size_t bytes_ = 0;
     std::vector<int> keys_;
     int livesLost_ = 0;
 };
 
-bool HasKind(const Level& level, int kind)
+// A size in megabytes when it is a whole number of them, else in bytes.
+std::string SizeInWords(size_t bytes)
 {
-    for (const auto& column : level.kinds)
-        for (int cell : column)
-            if (cell == kind) return true;
-    return false;
+    const size_t megabyte = size_t{1} << 20;
+    return bytes % megabyte == 0 ? std::to_string(bytes / megabyte) + " MB" : std::to_string(bytes) + " bytes";
 }
 
-// Runs one search into the verdict; true when it settled the verdict (a win or the bound).
-bool Settles(Search& search, Verdict onWin, LevelVerdict& verdict, long maxStates)
+// The verdict of a search's outcome.
+void Judge(Outcome outcome, const Search& search, const SolverLimits& limits, LevelVerdict& verdict)
 {
-    const Outcome outcome = search.Run();
-    verdict.statesVisited += search.Visited();
-    if (outcome == Outcome::Won) {
-        verdict.verdict = onWin;
+    switch (outcome) {
+    case Outcome::Won:
+        verdict.verdict = Verdict::Winnable;
         verdict.keys = search.Keys();
         verdict.livesLost = search.LivesLost();
-        return true;
-    }
-    if (outcome == Outcome::Bounded) {
-        verdict.verdict = Verdict::Unknown;
-        verdict.why = "the search stopped at its bound of " + std::to_string(maxStates) + " states";
-        return true;
-    }
-    return false;
-}
-
-// Why a level without a win has none, once the searches are done.
-void ExplainNoWin(const Level& level, const SolverLimits& limits, EnemyModel model, LevelVerdict& verdict)
-{
-    verdict.verdict = Verdict::NotWinnable;
-    if (FindExit(level) == ExitReach::Unreachable) {
-        verdict.why = "no way to the exit: walls, fences or standing figures close it off";
+        return;
+    case Outcome::Exhausted:
+        verdict.verdict = Verdict::NotWinnable;
+        verdict.why = "the search tried every plan of walks and bombs from " + std::to_string(verdict.statesVisited) +
+                      " states and none reaches the exit";
+        return;
+    case Outcome::StateBound:
+        verdict.why = "the search stopped at its bound of " + std::to_string(limits.maxStates) + " states";
+        return;
+    case Outcome::MemoryBound:
+        verdict.why = "the search stopped at its memory bound of " + SizeInWords(limits.maxBytes);
+        return;
+    case Outcome::Unreplayable:
+        verdict.why = "the plan found failed its replay through the game's turn";
         return;
     }
-    Search sturdier(level, model, kManyLives, limits.maxStates);
-    if (Settles(sturdier, Verdict::NotWinnable, verdict, limits.maxStates)) {
-        if (verdict.verdict == Verdict::Unknown) return;
-        verdict.why = "every way to the exit costs more lives than there are: the way found loses " +
-                      std::to_string(verdict.livesLost) + " of " + std::to_string(kManyLives);
-        verdict.keys.clear();
-        return;
-    }
-    verdict.why = "no run of the rules opens a way to the exit";
 }
 
+// The verdict: the reasons seen at once, else the search's.
 LevelVerdict Solve(const Level& level, const SolverLimits& limits)
 {
     LevelVerdict verdict;
-    if (!HasKind(level, CellKind::Exit)) {
-        verdict.verdict = Verdict::NotWinnable;
+    verdict.verdict = Verdict::NotWinnable;
+    if (!LevelHas(level, CellKind::Exit)) {
         verdict.why = "the level has no exit";
         return verdict;
     }
-    Search proof(level, EnemyModel::Anywhere, kStartLives, limits.maxStates);
-    if (Settles(proof, Verdict::Winnable, verdict, limits.maxStates)) return verdict;
-    const bool enemies = HasKind(level, CellKind::Enemy);
-    if (enemies) {
-        Search lucky(level, EnemyModel::KeepStill, kStartLives, limits.maxStates);
-        if (Settles(lucky, Verdict::OnlyWithLuck, verdict, limits.maxStates)) return verdict;
+    if (FindExit(level) == ExitReach::Unreachable) {
+        verdict.why = "no way to the exit: walls, fences or standing figures close it off";
+        return verdict;
     }
-    ExplainNoWin(level, limits, enemies ? EnemyModel::KeepStill : EnemyModel::Anywhere, verdict);
+    verdict.verdict = Verdict::Unknown;
+    try {
+        Search search(StartOf(level, false), limits);
+        const Outcome outcome = search.Run();
+        verdict.statesVisited = search.Visited();
+        Judge(outcome, search, limits, verdict);
+    } catch (const std::bad_alloc&) {
+        verdict.why = "the search ran out of memory";
+    }
     return verdict;
 }
 
 }  // namespace
+
+GameState StartOf(const Level& level, bool withEnemies)
+{
+    GameState start;
+    start.playerX = level.startX;
+    start.playerY = level.startY;
+    for (int x = 0; x < kBoardWidth; ++x)
+        for (int y = 0; y < kBoardHeight; ++y) {
+            const int kind = level.kinds[x][y];
+            start.board[x][y].kind = kind == CellKind::Enemy && !withEnemies ? CellKind::Empty : kind;
+        }
+    return start;
+}
 
 LevelVerdict SolveLevel(const Level& level, const SolverLimits& limits)
 {

@@ -1,30 +1,32 @@
-// Whether a level can be won, found by playing the game's own turn rules (krummbolt_turn)
-// from the level's start: steps, bombs, fuses, flames, chains, Mines, pick-ups, lives.
+// Whether a level's board can be won, proven by a plan played through the game's own
+// turn (PlayFrame) with keys a person could press, from the level's start with 3 lives
+// and the shortest flames. The board is proven with the enemies taken off (the bot,
+// bot.h, plays them) and with crates that break into nothing.
 //
-// Enemies walk at random, so a win is proven only when it holds whatever they do: the
-// solver lets every enemy be anywhere it could walk to (over floor, as the board opens)
-// and keeps the player out of and away from those squares and every flame out of them.
-// Then no enemy can block a step, attack, stop a flame or be burnt, and every enemy move
-// leaves the run as it was. A level won only when the enemies keep still is "winnable
-// only with luck". Crates are played as breaking into nothing: a pick-up from one only
-// ever comes by chance.
+// The search plans in episodes a player would name (planner.h): walk to a square, lay
+// a bomb and retreat to a square that stays safe until the burst is over. It keeps a
+// state only between bombs: the player's square, what has burnt, pick-ups taken, flame
+// length, lives and the Mines' fuses. States come out of the queue by frames so far,
+// lives lost and the guessed frames to the exit (a weighted A*).
 #ifndef KRUMMBOLT_LEVEL_SOLVER_H
 #define KRUMMBOLT_LEVEL_SOLVER_H
 
+#include "game_data.h"
 #include "level_file.h"
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
 enum class Verdict {
-    Winnable,         // a win whatever the enemies do
-    OnlyWithLuck,     // a win only while the enemies keep still
-    NotWinnable,      // no run of the rules reaches an exit
-    Unknown,          // the search hit its bound first
+    Winnable,     // a plan reaches the exit, replayed through the game's turn
+    NotWinnable,  // the board cannot be won, and why
+    Unknown,      // the search hit its bound first
 };
 
 struct SolverLimits {
-    long maxStates = 400000;  // states taken from the queue, per search
+    long maxStates = 1000;                   // states expanded: a full board's take some 30 ms each
+    size_t maxBytes = size_t{256} << 20;     // memory the states may take
 };
 
 struct LevelVerdict {
@@ -32,12 +34,15 @@ struct LevelVerdict {
     std::vector<int> keys;  // the win, one key code per frame (0 none, 1-4 arrows, 32 bomb)
     int livesLost = 0;      // lives the win costs
     std::string why;        // for NotWinnable and Unknown: the reason in words
-    long statesVisited = 0; // states taken from the queue, all searches together
+    long statesVisited = 0; // states expanded
 };
 
-// Plays the level from its start with 3 lives and blast range 2, as after a death: the
-// least a player can enter it with. Uses the global `game` and the rules' dice while it
-// runs; the dice are std::rand again afterwards.
+// The level as the game starts it, with its enemies taken off: start values, 3 lives,
+// the board from the level, the player on its start square.
+GameState StartOf(const Level& level, bool withEnemies);
+
+// Proves the level's board. Uses the global `game` and the rules' dice while it runs;
+// the dice are std::rand again afterwards.
 LevelVerdict SolveLevel(const Level& level, const SolverLimits& limits = SolverLimits());
 
 #endif

@@ -1,36 +1,63 @@
-// krummbolt-levels: checks Krummbolt level files the way the game reads them, and plays
-// each one with the game's rules to find out whether it can be won.
+// krummbolt-levels: checks Krummbolt level files the way the game reads them, proves
+// each board winnable with the game's rules, and lets a bot play each level.
 //
-//   krummbolt-levels [--solution] [LEVEL_FILE...]
+//   krummbolt-levels [--solution] [--runs N] [--seed S] [--min-win-rate R] [LEVEL_FILE...]
 //
 // Without files it checks the game's own sequence in the working directory, "lvl1.txt",
 // "lvl2.txt", ... up to the first level file that does not exist. For each file it
-// prints its problems as FILE:LINE:COLUMN: MESSAGE, then its verdict: winnable (in so
-// many frames, losing so many lives), winnable only with luck, not winnable and why, or
-// unknown when the search hit its bound. With --solution each win follows its verdict
-// as key codes, one frame per line. Exit code 0 when every file is sound and winnable
-// whatever the enemies do, 1 otherwise, 2 for a wrong command line.
+// prints its problems as FILE:LINE:COLUMN: MESSAGE, then the verdict on its board
+// (winnable in so many frames, losing so many lives; not winnable and why; unknown
+// when the search hit its bound), then the bot's record over N seeded runs with the
+// game's dice (or its one run with seed S). With --solution the board's win, or the
+// bot's run with --seed, follows as key codes, one frame per line. Exit code 0 when
+// every file is sound, its board winnable and the bot wins at least R of its runs; 1
+// otherwise, 2 for a wrong command line.
 #include "level_check.h"
 #include "level_solver.h"
+#include "bot.h"
 
+#include <sys/stat.h>
+
+#include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <new>
-#include <sys/stat.h>
+#include <optional>
 
 namespace {
 
 constexpr int kFirstUnnamedLevel = 208;  // its level character is the byte 0
 
+constexpr int kDefaultRuns = 200;
+constexpr double kDefaultMinWinRate = 0.8;
+
+// What the command line asks for.
+struct Options {
+    bool printSolution = false;
+    int runs = kDefaultRuns;
+    std::optional<unsigned> seed;  // one run of the bot with this seed instead of `runs`
+    double minWinRate = kDefaultMinWinRate;
+    std::vector<std::string> files;
+};
+
 void PrintUsage(std::FILE* out)
 {
-    std::fputs("usage: krummbolt-levels [--solution] [LEVEL_FILE...]\n"
+    std::fputs("usage: krummbolt-levels [--solution] [--runs N] [--seed S] [--min-win-rate R] [LEVEL_FILE...]\n"
                "Checks level files as the game reads them: 16 rows of 32 cell characters and\n"
-               "a start line, and plays each with the game's rules to see whether it can be\n"
-               "won. Without files, checks lvl1.txt, lvl2.txt, ... in this folder.\n"
-               "  --solution  print each win as key codes, one frame per line\n"
-               "              (0 none, 1 up, 2 down, 3 left, 4 right, 32 bomb)\n",
+               "a start line. Proves each board winnable with the game's rules, its enemies\n"
+               "taken off, and lets a bot play the real game on it for N runs with the game's\n"
+               "dice, seeded 1 to N: a run is won at the exit before the lives run out, within\n"
+               "ten minutes of game time. Without files, checks lvl1.txt, lvl2.txt, ... in\n"
+               "this folder. Exit code 0 when every file is sound, its board winnable and the\n"
+               "bot wins at least R of its runs; 1 otherwise; 2 for a wrong command line.\n"
+               "  --solution         print the board's win as key codes, one frame per line\n"
+               "                     (0 none, 1 up, 2 down, 3 left, 4 right, 32 bomb); with\n"
+               "                     --seed, the keys of the bot's run instead\n"
+               "  --runs N           the bot's runs per level (default 200; 0: none)\n"
+               "  --seed S           one run of the bot, its dice seeded with S (srand)\n"
+               "  --min-win-rate R   the share of runs the bot must win (default 0.8)\n",
                out);
 }
 
@@ -45,27 +72,59 @@ std::string Counted(int count, const char* one, const char* many)
     return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
-void PrintVerdict(const char* name, const LevelVerdict& verdict)
+// The verdict on the board; a level with enemies is proven with them taken off.
+void PrintVerdict(const char* name, const LevelVerdict& verdict, bool enemies)
 {
     const int frames = static_cast<int>(verdict.keys.size());
     switch (verdict.verdict) {
     case Verdict::Winnable:
-        std::printf("%s: winnable in %s, losing %s\n", name, Counted(frames, "frame", "frames").c_str(),
-                    Counted(verdict.livesLost, "life", "lives").c_str());
-        break;
-    case Verdict::OnlyWithLuck:
-        std::printf("%s: warning: winnable only with luck, in %s losing %s, if the enemies keep still; "
-                    "no win holds whatever they do\n",
-                    name, Counted(frames, "frame", "frames").c_str(), Counted(verdict.livesLost, "life", "lives").c_str());
+        std::printf("%s: winnable%s in %s, losing %s\n", name, enemies ? " with the enemies taken off," : "",
+                    Counted(frames, "frame", "frames").c_str(), Counted(verdict.livesLost, "life", "lives").c_str());
         break;
     case Verdict::NotWinnable: std::printf("%s: not winnable: %s\n", name, verdict.why.c_str()); break;
     case Verdict::Unknown: std::printf("%s: unknown: %s\n", name, verdict.why.c_str()); break;
     }
 }
 
-// Prints the problems of one level file and its verdict; true when it has no problems
-// and can be won whatever the enemies do.
-bool CheckFile(const std::string& path, bool printSolution)
+// Key codes, one a line.
+void PrintKeys(const std::vector<int>& keys)
+{
+    for (int key : keys) std::printf("%d\n", key);
+}
+
+// A share as a percentage with one decimal.
+std::string Percent(double rate)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%.1f%%", 100 * rate);
+    return text;
+}
+
+// The bot's record on the level; true when it wins often enough.
+bool ReportBot(const char* name, const Level& level, const Options& options)
+{
+    if (options.seed) {
+        const BotRun run = PlayBotRun(level, *options.seed);
+        std::printf("%s: bot run with seed %u: %s %s, losing %s\n", name, *options.seed, run.won ? "won in" : "lost after",
+                    Counted(run.frames, "frame", "frames").c_str(), Counted(run.livesLost, "life", "lives").c_str());
+        if (options.printSolution) PrintKeys(run.keys);
+        return run.won || options.minWinRate <= 0;
+    }
+    const BotRecord record = RecordBot(level, options.runs);
+    const bool enough = record.wins >= options.minWinRate * record.runs;
+    const std::string median =
+        record.medianFrames < 0 ? "no win" : "median " + Counted(record.medianFrames, "frame", "frames") + " to the exit";
+    char livesLost[32];
+    std::snprintf(livesLost, sizeof livesLost, "%.2f", record.livesLostPerRun);
+    std::printf("%s: bot won %d of %d runs (95%% confidence %s to %s), %s, %s lives lost per run%s\n", name,
+                record.wins, record.runs, Percent(record.lowWinRate).c_str(), Percent(record.highWinRate).c_str(),
+                median.c_str(), livesLost, enough ? "" : (", fewer wins than " + Percent(options.minWinRate)).c_str());
+    return enough;
+}
+
+// Prints the problems of one level file, the verdict on its board and the bot's record;
+// true when it has no problems, its board is winnable and the bot wins often enough.
+bool CheckFile(const std::string& path, const Options& options)
 {
     const char* name = path.c_str();
     if (Exists(path) && !IsRegularLevelFile(path)) {
@@ -86,19 +145,23 @@ bool CheckFile(const std::string& path, bool printSolution)
     for (const LevelProblem& problem : problems)
         std::printf("%s:%d:%d: %s\n", name, problem.line, problem.column, problem.message.c_str());
 
-    const LevelVerdict verdict = SolveLevel(ParseLevel(lines));
-    PrintVerdict(name, verdict);
-    if (printSolution)
-        for (int key : verdict.keys) std::printf("%d\n", key);
-    return problems.empty() && verdict.verdict == Verdict::Winnable;
+    const Level level = ParseLevel(lines);
+    const LevelVerdict verdict = SolveLevel(level);
+    PrintVerdict(name, verdict, LevelHas(level, CellKind::Enemy));
+    if (options.printSolution && !options.seed) PrintKeys(verdict.keys);
+    bool botWins = true;
+    if (verdict.verdict != Verdict::NotWinnable && (options.runs > 0 || options.seed))
+        botWins = ReportBot(name, level, options);
+    std::fflush(stdout);
+    return problems.empty() && verdict.verdict == Verdict::Winnable && botWins;
 }
 
 // CheckFile, where running out of memory in one file's search gives that file the
 // verdict "unknown" and leaves the next files to be checked.
-bool CheckFileInMemory(const std::string& path, bool printSolution)
+bool CheckFileInMemory(const std::string& path, const Options& options)
 {
     try {
-        return CheckFile(path, printSolution);
+        return CheckFile(path, options);
     } catch (const std::bad_alloc&) {
         std::printf("%s: unknown: the search ran out of memory\n", path.c_str());
         return false;
@@ -123,32 +186,65 @@ std::vector<std::string> GameLevelFiles()
     return files;
 }
 
+
+// Reads a number option's value; false when it is missing or not a number in range.
+bool NumberArgument(const std::vector<std::string>& args, size_t& at, double low, double high, double& value)
+{
+    if (at + 1 >= args.size()) return false;
+    const std::string& text = args[++at];
+    char* end = nullptr;
+    value = std::strtod(text.c_str(), &end);
+    return !text.empty() && *end == '\0' && value >= low && value <= high;
+}
+
+// The options of the command line; false, with a message, when it is wrong.
+bool ParseOptions(const std::vector<std::string>& args, Options& options)
+{
+    for (size_t at = 0; at < args.size(); ++at) {
+        const std::string& arg = args[at];
+        double value = 0;
+        if (arg == "--solution") {
+            options.printSolution = true;
+        } else if (arg == "--runs" || arg == "--seed" || arg == "--min-win-rate") {
+            const bool rate = arg == "--min-win-rate";
+            if (!NumberArgument(args, at, 0, rate ? 1 : 4294967295.0, value) || (!rate && value != std::floor(value))) {
+                std::fprintf(stderr, "krummbolt-levels: %s needs %s\n", arg.c_str(),
+                             rate ? "a share from 0 to 1" : "a whole number, 0 or more");
+                return false;
+            }
+            if (arg == "--runs") options.runs = static_cast<int>(std::min(value, 1e9));
+            if (arg == "--seed") options.seed = static_cast<unsigned>(value);
+            if (rate) options.minWinRate = value;
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            std::fprintf(stderr, "krummbolt-levels: unknown option %s\n", arg.c_str());
+            return false;
+        } else {
+            options.files.push_back(arg);
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    std::vector<std::string> files;
-    bool printSolution = false;
-    for (const std::string& arg : std::vector<std::string>(argv + 1, argv + argc)) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    for (const std::string& arg : args)
         if (arg == "-h" || arg == "--help") {
             PrintUsage(stdout);
             return 0;
         }
-        if (arg == "--solution") {
-            printSolution = true;
-        } else if (arg.size() > 1 && arg[0] == '-') {
-            std::fprintf(stderr, "krummbolt-levels: unknown option %s\n", arg.c_str());
-            PrintUsage(stderr);
-            return 2;
-        } else {
-            files.push_back(arg);
-        }
+    Options options;
+    if (!ParseOptions(args, options)) {
+        PrintUsage(stderr);
+        return 2;
     }
-    if (files.empty()) files = GameLevelFiles();
+    if (options.files.empty()) options.files = GameLevelFiles();
     // Past a file-size limit the report's writes fail, which the exit code then says.
     std::signal(SIGXFSZ, SIG_IGN);
     bool allSound = true;
-    for (const std::string& file : files) allSound = CheckFileInMemory(file, printSolution) && allSound;
+    for (const std::string& file : options.files) allSound = CheckFileInMemory(file, options) && allSound;
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
         std::fputs("krummbolt-levels: the report could not be written in full\n", stderr);
         return 1;

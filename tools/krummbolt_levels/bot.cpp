@@ -1,0 +1,224 @@
+#include "bot.h"
+
+#include "bombs.h"
+#include "enemies.h"
+#include "level_solver.h"
+#include "planner.h"
+#include "turn_rules.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+
+namespace {
+
+constexpr int kTenMinutes = 10 * 60 * 25;  // frames at the game's 25 a second
+constexpr int kHitPenalty = 400;     // a frame in a flame or beside an enemy, in frames of play
+constexpr int kPickUpBonus = 30;     // a pick-up is worth a detour of this many frames
+constexpr int kKillBonus = 40;       // so is an enemy close by, gone
+constexpr int kCloseBy = 6;          // squares within which an enemy counts as close
+constexpr int kHorizon = 60;         // frames the bot's walks look ahead
+constexpr int kBombsWeighed = 3;     // bombs it plans in full each time it thinks
+constexpr double kConfidenceZ = 1.96;
+
+const int kSteps[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+
+// The squares the enemies of `game` stand on, in the board's order.
+std::vector<int> EnemySquares()
+{
+    std::vector<int> squares;
+    for (int x = 0; x < kBoardWidth; ++x)
+        for (int y = 0; y < kBoardHeight; ++y)
+            if (game.board[x][y].kind == CellKind::Enemy) squares.push_back(SquareOf(x, y));
+    return squares;
+}
+
+// Adds the squares an enemy's burst from (x, y) reaches with the player's flames.
+void AddBurst(int x, int y, SquareSet& danger)
+{
+    for (const auto& step : kSteps)
+        for (int k = 1; k < game.blastRange; ++k) {
+            const int nx = x + k * step[0], ny = y + k * step[1];
+            if (!OnBoard(nx, ny)) break;
+            danger.set(SquareOf(nx, ny));
+            const FlameEffect effect = FlameEffectOn(game.board[nx][ny].kind);
+            if (effect != FlameEffect::Burns && effect != FlameEffect::PassesThrough) break;
+        }
+}
+
+// Where the enemies could stand after one more step, and the squares beside those: a
+// player there may be attacked at the next enemy pass. An enemy that could stand by a
+// standing figure may burst there too, with the player's flames.
+SquareSet EnemyDanger(const std::vector<int>& enemies)
+{
+    SquareSet reach;
+    for (int square : enemies) {
+        reach.set(square);
+        for (const auto& step : kSteps) {
+            const int x = ColumnOf(square) + step[0], y = RowOf(square) + step[1];
+            if (OnBoard(x, y) && EnemyMayEnter(game.board[x][y])) reach.set(SquareOf(x, y));
+        }
+    }
+    SquareSet danger = reach;
+    for (int square = 0; square < kSquares; ++square) {
+        if (!reach.test(square)) continue;
+        const int x = ColumnOf(square), y = RowOf(square);
+        bool byFigure = false;
+        for (const auto& step : kSteps) {
+            const int nx = x + step[0], ny = y + step[1];
+            if (!OnBoard(nx, ny)) continue;
+            danger.set(SquareOf(nx, ny));
+            byFigure = byFigure || game.board[nx][ny].kind == CellKind::Player;
+        }
+        if (byFigure) AddBurst(x, y, danger);
+    }
+    return danger;
+}
+
+// The squares between two squares, walls aside.
+int Distance(int a, int b)
+{
+    return std::abs(ColumnOf(a) - ColumnOf(b)) + std::abs(RowOf(a) - RowOf(b));
+}
+
+// What an episode is worth to the bot: its frames, the frames it guesses to the exit
+// after it, its dangers, less what a pick-up or a close enemy gone brings.
+int Score(const Episode& episode, const std::vector<int>& enemies, int player)
+{
+    int score = static_cast<int>(episode.keys.size()) + episode.guess + kHitPenalty * episode.hits;
+    if (episode.kind == Episode::Kind::ToPickUp) score -= kPickUpBonus;
+    for (int target : episode.targets)
+        if (std::count(enemies.begin(), enemies.end(), target) && Distance(target, player) <= kCloseBy)
+            score -= kKillBonus;
+    return score;
+}
+
+// The processor time this thread has used: what the bot's thinking costs, whatever
+// else the machine runs meanwhile.
+double ThreadCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + now.tv_nsec * 1e-9;
+}
+
+// The Wilson score interval of a rate of wins in runs.
+void WinInterval(int wins, int runs, double& low, double& high)
+{
+    if (runs == 0) return;
+    const double p = static_cast<double>(wins) / runs, z2 = kConfidenceZ * kConfidenceZ;
+    const double centre = (p + z2 / (2 * runs)) / (1 + z2 / runs);
+    const double spread = kConfidenceZ * std::sqrt(p * (1 - p) / runs + z2 / (4.0 * runs * runs)) / (1 + z2 / runs);
+    low = std::max(0.0, centre - spread);
+    high = std::min(1.0, centre + spread);
+}
+
+}  // namespace
+
+int Bot::NextKey()
+{
+    if (releasing_) {
+        releasing_ = false;
+        ++next_;
+        return 0;
+    }
+    if (!PlanHolds()) Replan();
+    const int key = next_ < plan_.size() ? plan_[next_] : 0;
+    ++next_;
+    releasing_ = key != 0;
+    return key;
+}
+
+bool Bot::PlanHolds()
+{
+    if (next_ >= plan_.size() || expectedSquares_[next_] != SquareOf(game.playerX, game.playerY) ||
+        expectedBoards_[next_] != BoardPrint(game.board))
+        return false;
+    const std::vector<int> enemies = EnemySquares();
+    if (enemies == enemies_) return true;
+    // An enemy moved (or died): the plan holds while it keeps clear of where they may go.
+    const SquareSet danger = EnemyDanger(enemies);
+    for (size_t frame = next_; frame < expectedSquares_.size(); ++frame)
+        if (danger.test(expectedSquares_[frame])) return false;
+    enemies_ = enemies;
+    return true;
+}
+
+void Bot::Replan()
+{
+    SetDiceSource(NothingByChance);
+    enemies_ = EnemySquares();
+    const SquareSet danger = EnemyDanger(enemies_);
+    SquareSet blocked;
+    for (int square : enemies_) blocked.set(square);
+    PlanOptions options;
+    options.walkThroughFlames = true;
+    options.danger = &danger;
+    options.blocked = &blocked;
+    options.bombEnemies = true;
+    options.horizon = kHorizon;
+    options.walkFrames = kHorizon;
+    options.bombsWeighed = kBombsWeighed;
+    const std::vector<Episode> episodes = PlanEpisodes(options);
+    SetDiceSource(nullptr);
+    const int player = SquareOf(game.playerX, game.playerY);
+    const Episode* best = nullptr;
+    for (const Episode& episode : episodes)
+        if (!best || Score(episode, enemies_, player) < Score(*best, enemies_, player)) best = &episode;
+    next_ = 0;
+    if (best && !best->keys.empty()) {
+        plan_ = best->keys;
+        expectedBoards_ = best->expectedBoards;
+        expectedSquares_ = best->expectedSquares;
+    } else {  // nothing to do but wait and look again
+        plan_.assign(1, 0);
+        expectedBoards_.assign(1, BoardPrint(game.board));
+        expectedSquares_.assign(1, player);
+    }
+}
+
+BotRun PlayBotRun(const Level& level, unsigned seed, bool timeThinking)
+{
+    BotRun run;
+    game = StartOf(level, true);
+    SetDiceSource(nullptr);
+    std::srand(seed);
+    Bot bot;
+    const TurnHooks hooks{[&] { return !(run.won = true); }, SettleBoard};
+    while (run.frames < kTenMinutes && game.lives > 0) {
+        const double start = timeThinking ? ThreadCpuSeconds() : 0;
+        const int key = bot.NextKey();
+        if (timeThinking) run.thinkSeconds.push_back(ThreadCpuSeconds() - start);
+        run.keys.push_back(key);
+        const int lives = game.lives;
+        PlayFrame(key, hooks);
+        ++run.frames;
+        run.livesLost += std::max(0, lives - game.lives);
+        if (run.won) break;
+    }
+    return run;
+}
+
+BotRecord RecordBot(const Level& level, int runs, std::vector<double>* thinkSeconds)
+{
+    BotRecord record;
+    record.runs = runs;
+    std::vector<int> frames;
+    int livesLost = 0;
+    for (int seed = 1; seed <= runs; ++seed) {
+        const BotRun run = PlayBotRun(level, static_cast<unsigned>(seed), thinkSeconds != nullptr);
+        if (thinkSeconds) thinkSeconds->insert(thinkSeconds->end(), run.thinkSeconds.begin(), run.thinkSeconds.end());
+        livesLost += run.livesLost;
+        if (!run.won) continue;
+        ++record.wins;
+        frames.push_back(run.frames);
+    }
+    WinInterval(record.wins, runs, record.lowWinRate, record.highWinRate);
+    if (!frames.empty()) {
+        std::nth_element(frames.begin(), frames.begin() + frames.size() / 2, frames.end());
+        record.medianFrames = frames[frames.size() / 2];
+    }
+    record.livesLostPerRun = runs ? static_cast<double>(livesLost) / runs : 0;
+    return record;
+}

@@ -1,0 +1,111 @@
+// Plans of play in steps a player would name, over the game's own rules: walk to a
+// square; or walk there, lay a bomb, retreat to a square that stays safe until the
+// burst is over, and wait. The level checker's proof and the bot both plan with it.
+//
+// The board's future is played frame by frame with the rules' own bomb pass and board
+// draw (TickBombs, SettleBoard), so chains, Mines' rhythm and what flames do to each
+// kind come from the rules; walks are planned over squares and frames on that future.
+// Keys are real input: a press moves the player, and its release is an input event of
+// its own, so every step takes two frames.
+#ifndef KRUMMBOLT_PLANNER_H
+#define KRUMMBOLT_PLANNER_H
+
+#include "game_data.h"
+#include "turn_rules.h"
+
+#include <bitset>
+#include <climits>
+#include <cstdint>
+#include <vector>
+
+constexpr int kSquares = kBoardWidth * kBoardHeight;
+using SquareSet = std::bitset<kSquares>;
+
+// A square as one number, column by column as the board is stored, and back.
+constexpr int SquareOf(int x, int y)
+{
+    return x * kBoardHeight + y;
+}
+constexpr int ColumnOf(int square)
+{
+    return square / kBoardHeight;
+}
+constexpr int RowOf(int square)
+{
+    return square % kBoardHeight;
+}
+
+// The key codes the game acts on, as the engine's KeyPressed gives them.
+namespace PlanKey {
+constexpr int None = KeyNone;
+constexpr int Up = KeyUp;
+constexpr int Down = KeyDown;
+constexpr int Left = KeyLeft;
+constexpr int Right = KeyRight;
+constexpr int Bomb = kKeyBomb;
+}  // namespace PlanKey
+
+// Whether a person could key these codes with one input event a frame: a press gives
+// its key's code, a release or no event gives 0, and a key is pressed again only after
+// it has been released.
+bool Keyable(const std::vector<int>& keys);
+
+// The rules' dice for a run in which nothing happens by chance: no crate leaves a
+// pick-up and no enemy acts.
+int NothingByChance();
+
+// How far the exit is from every square, in frames, guessed on this board: a step
+// costs two frames and a cell that flames must clear first costs what clearing it
+// costs. INT_MAX where no exit can be reached even so.
+std::vector<int> ExitDistances(const Board& board);
+
+// What a plan may do and how far it looks.
+struct PlanOptions {
+    bool walkThroughFlames = false;     // on the way to a bomb (the proof never does)
+    const SquareSet* danger = nullptr;  // squares near an enemy: a frame there costs like a flame
+    const SquareSet* blocked = nullptr; // squares the player cannot step into (enemies)
+    bool bombEnemies = false;           // a bomb that reaches an enemy is worth laying
+    int horizon = 200;                  // frames of the board's future played (a repeating one is whole)
+    int walkFrames = 1 << 20;           // frames a walk may take, where its future repeats
+    int bombsWeighed = INT_MAX;         // bombs planned in full, the most promising first
+};
+
+// One planned episode. Its keys start in the frame after the state it was planned from.
+struct Episode {
+    enum class Kind { ToExit, ToPickUp, Bomb, ToSquare } kind;
+    std::vector<int> keys;
+    int hits = 0;         // frames planned in a flame or near an enemy
+    int endSquare = -1;   // where the player stands at the end (the exit's neighbour for ToExit)
+    int guess = 0;        // frames to the exit after it, guessed on the board it leaves
+    std::vector<int> targets;  // a bomb's: the squares it changes for good
+    // The state to play the keys on from replayFrom: the episode's start for walks, the
+    // frame of the bomb's press for a bomb (the walk there keeps out of every flame).
+    GameState replayState;
+    int replayFrom = 0;
+    // The board each frame should find, as a fingerprint (BoardPrint), and where the
+    // player should stand then: the bot replans where the game goes another way.
+    std::vector<uint64_t> expectedBoards;
+    std::vector<int> expectedSquares;
+};
+
+// A fingerprint of a board's kinds and fuses, enemies counted as floor.
+uint64_t BoardPrint(const Board& board);
+
+// What keys did when played through the game's own turn (PlayFrame).
+struct KeysPlayed {
+    bool exitReached = false;  // the last key played stepped into an exit
+    bool died = false;         // the lives ran out: the game would show its death screen
+    int frames = 0;            // keys played
+    int livesLost = 0;         // lives the flames took (pick-ups given aside)
+};
+
+// Plays keys[from...] on the state in `game`, one turn a key, with the game's draw-time
+// changes, up to the exit or the death; `game` is left as the last turn left it.
+KeysPlayed PlayKeys(const std::vector<int>& keys, size_t from = 0);
+
+// The episodes worth playing from the state in `game` (which is as it was afterwards):
+// walks into the exit and onto pick-ups, and bombs that break, burn or kill something,
+// each with a retreat; the rules' dice must roll nothing by chance meanwhile.
+std::vector<Episode> PlanEpisodes(const PlanOptions& options);
+
+#endif
