@@ -3,7 +3,11 @@
 // events and sleeps, GLX shows an OpenGL window without a buffer swap.
 #include "internal.h"
 
+// X11 declares a type KeyCode, as the engine's header names its key codes: X's is
+// renamed while its headers are read, as this file needs only GLX's functions.
+#define KeyCode XKeyCode
 #include <GL/glx.h>
+#undef KeyCode
 #include <SDL_rotozoom.h>
 #include <SOIL/SOIL.h>
 

@@ -1,9 +1,8 @@
 #include "game_harness.h"
 
 #include "test_support.h"
+#include "x11_headers.h"
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>

@@ -1,8 +1,8 @@
 // Keys typed on the X display's keyboard (through XTEST, as a player's would come) give
 // the same key codes and the same close request under either SDL 1.2 library.
 #include "test_support.h"
+#include "x11_headers.h"
 
-#include <SDL_syswm.h>
 #include <gtest/gtest.h>
 
 using namespace testing_support;

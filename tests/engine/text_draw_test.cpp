@@ -4,12 +4,10 @@
 #include "test_support.h"
 
 #include "png_file.h"
+#include "x11_headers.h"
 
 #include <gtest/gtest.h>
 #include <GL/gl.h>
-#include <SDL_syswm.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
 
 #include <string>
 #include <vector>

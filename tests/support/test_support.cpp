@@ -1,10 +1,8 @@
 #include "test_support.h"
+#include "x11_headers.h"
 
 #include <gtest/gtest.h>
 #include <GL/gl.h>
-#include <SDL_syswm.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
 
 #include <dlfcn.h>
 #include <link.h>
