@@ -8,6 +8,7 @@
 #include "level_solver.h"
 #include "turn_rules.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <sstream>
 #include <string>
@@ -21,7 +22,6 @@ constexpr long kStatesPerSearch = 12;
 // The checker runs a few searches per level (a proof, a lucky win, a sturdier player);
 // the states of all of them together stay below this many bounds.
 constexpr long kSearchesAtMost = 8;
-constexpr int kStartLives = 3;
 
 // Rolls under which nothing happens by chance: enemies keep still, crates leave nothing.
 int NothingByChance()
@@ -51,7 +51,8 @@ void StartLevel(const Level& level)
 }
 
 // Plays the keys from the level's start with these dice: true when the last key steps
-// into an exit, the player alive before every frame, having lost livesLost lives.
+// into an exit, the player alive before every frame, having lost livesLost lives (a
+// life pick-up on the way does not make up for one).
 bool ReachesTheExit(const Level& level, const LevelVerdict& verdict, int (*dice)())
 {
     SetDiceSource(dice);
@@ -59,10 +60,13 @@ bool ReachesTheExit(const Level& level, const LevelVerdict& verdict, int (*dice)
     bool exitReached = false;
     const TurnHooks hooks{[&] { return !(exitReached = true); }, [] { SettleBoard(); }};
     bool won = false;
+    int livesLost = 0;
     for (size_t frame = 0; frame < verdict.keys.size() && game.lives > 0; ++frame) {
+        const int livesBefore = game.lives;
         PlayFrame(verdict.keys[frame], hooks);
+        livesLost += std::max(0, livesBefore - game.lives);
         if (exitReached) {
-            won = frame + 1 == verdict.keys.size() && kStartLives - game.lives == verdict.livesLost;
+            won = frame + 1 == verdict.keys.size() && livesLost == verdict.livesLost;
             break;
         }
     }
