@@ -6,6 +6,8 @@
 
 #include <veltrix/veltrix.h>
 
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -99,11 +101,21 @@ void RoundTrip(const std::string& data)
 
 }  // namespace
 
+// The reader logs a line for every byte it scans, which would cost more than the rest
+// of an input together; nobody reads that log here. An engine whose "Log.txt" cannot
+// be written (a folder stands in its place) discards its lines, and the reader then
+// scans as before without writing them.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    mkdir("Log.txt", 0700);
+    struct stat log;
+    Check(stat("Log.txt", &log) == 0 && S_ISDIR(log.st_mode), "a folder stands in the place of Log.txt");
+    static Engine engine;
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
 {
-    // The reader logs a line per byte to standard output; nobody reads it here.
-    static bool silenced = std::freopen("/dev/null", "w", stdout) != nullptr;
-    (void)silenced;
     std::string bytes(reinterpret_cast<const char*>(data), size);
     WalkRawArchive(bytes);
     RoundTrip(bytes);

@@ -296,8 +296,9 @@ std::vector<size_t> FallBacks(const std::string& pattern)
 class ScanLog {
 public:
     explicit ScanLog(const std::string& pattern)
-        : on_(LogWritten()), buffer_(kBlock + sizeof(Piece::text)), tails_(pattern.size())
+        : on_(LogWritten()), buffer_(on_ ? kBlock + sizeof(Piece::text) : 0), tails_(pattern.size())
     {
+        if (!on_) return;  // a discarded log needs neither the block nor the pieces
         for (int c = 0; c < 256; ++c) {
             std::string value = std::to_string(static_cast<signed char>(c));
             extended_[c] = MakePiece("JEDEN JEST: " + value + "\n");
