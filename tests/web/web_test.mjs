@@ -128,15 +128,16 @@ let shots = 0;
 async function shootCanvas(page, file) {
   const canvas = await page.$("canvas");
   const { width } = await canvas.boundingBox();
-  if (width === 640 && page.viewport().deviceScaleFactor === 1) return canvas.screenshot({ path: file });
+  if (width === 640 && (page.viewport().deviceScaleFactor ?? 1) === 1) return canvas.screenshot({ path: file });
   const picture = await page.evaluate(() => window.nextFrame());
   writeFileSync(file, Buffer.from(picture.slice(picture.indexOf(",") + 1), "base64"));
 }
 
 // window.nextFrame() resolves with the next frame the game draws, as a PNG data URL read
-// from the canvas before the browser shows it (WebGL keeps no frame after that). The
-// game's frames run in timer callbacks: each ends in a sleep that hands the page back
-// to the browser until a timer wakes it.
+// from the canvas before the browser shows it (WebGL keeps no frame after that), or
+// after a second without one, with what the canvas holds then. The game's frames run in
+// timer callbacks: each ends in a sleep that hands the page back to the browser until a
+// timer wakes it.
 function grabFrames() {
   const waiting = [];
   const plain = window.setTimeout;
@@ -150,7 +151,10 @@ function grabFrames() {
       }
     }
   }, delay, ...rest);
-  window.nextFrame = () => new Promise((resolve) => waiting.push(resolve));
+  window.nextFrame = () => new Promise((resolve) => {
+    waiting.push(resolve);
+    plain(() => resolve(document.querySelector("canvas").toDataURL("image/png")), 1000);
+  });
 }
 
 // Takes screenshots of the canvas until krummbolt-screen-check accepts one or seconds
