@@ -317,8 +317,8 @@ describe("the browser build", () => {
       assert.ok(burst.matched, burst.report);
       // Counted in the game's frames, which a busy machine cannot stretch: the fuse burns
       // 25 frames, and the crate changes in the frame its flame is drawn.
-      const fuse = await page.evaluate(() => window.framesUntilCellChanged());
-      assert.ok(fuse >= 24 && fuse <= 28, `the crate broke ${fuse} frames after the bomb was laid`);
+      const [fuse, readings] = await page.evaluate(() => [window.framesUntilCellChanged(), window.cellReadings()]);
+      assert.ok(fuse >= 24 && fuse <= 28, `the crate broke ${fuse} frames after the bomb was laid (${readings} frames read)`);
       assert.deepEqual(page.errors, []);
       await page.close();
     });
