@@ -1,10 +1,12 @@
 # Stages what the page packs (font.png, tlo.png, every level file) in STAGE_DIR and
-# copies the page to WEB_DIR; touches STAMP when a packed file changed, so that the
-# game is linked (and its files packed) again. Level names such as "lvl;.txt" cannot
-# stand in a CMake list, so the files are staged as a folder and compared whole.
+# copies the page and its manifest from PAGE_DIR, and the game's icons, to WEB_DIR;
+# touches STAMP when a packed file changed, so that the game is linked (and its files
+# packed) again. Level names such as "lvl;.txt" cannot stand in a CMake list, so the
+# files are staged as a folder and compared whole.
 cmake_minimum_required(VERSION 3.18)
-file(MAKE_DIRECTORY ${WORK_DIR}/pictures)
-execute_process(COMMAND ${MAKE_ASSETS} ${SOURCE_DIR}/assets ${WORK_DIR}/pictures RESULT_VARIABLE failed)
+file(MAKE_DIRECTORY ${WORK_DIR}/pictures ${WORK_DIR}/icons)
+execute_process(COMMAND ${MAKE_ASSETS} ${SOURCE_DIR}/assets ${WORK_DIR}/pictures ${WORK_DIR}/icons
+                RESULT_VARIABLE failed)
 if(failed)
   message(FATAL_ERROR "make_assets failed")
 endif()
@@ -22,4 +24,9 @@ if(differ)
 else()
   file(REMOVE_RECURSE ${fresh})
 endif()
-configure_file(${PAGE} ${WEB_DIR}/index.html COPYONLY)
+configure_file(${PAGE_DIR}/index.html ${WEB_DIR}/index.html COPYONLY)
+configure_file(${PAGE_DIR}/manifest.webmanifest ${WEB_DIR}/manifest.webmanifest COPYONLY)
+# The manifest's icons, and the page's own, from the game's icon set.
+foreach(size 32 48 64 128 256)
+  configure_file(${WORK_DIR}/icons/krummbolt-${size}.png ${WEB_DIR}/icons/krummbolt-${size}.png COPYONLY)
+endforeach()

@@ -1,8 +1,11 @@
 // The browser build of Krummbolt, played in Debian's Chromium (headless, WebGL on
 // SwiftShader) through puppeteer-core: the first frame, walking, a bomb, the quit key
 // and the game-over screen, each screen checked against the picture the desktop
-// end-to-end tests compose (krummbolt-screen-check); no error in the console. Then
-// the page's frame rate and main-thread time per frame over 20 s of play.
+// end-to-end tests compose (krummbolt-screen-check); no error in the console. Walking
+// and the bomb are played with the keyboard and with the touch controls of a phone,
+// upright and sideways. The page installs, plays with the network cut, and takes a new
+// build's files. Then the page's frame rate and main-thread time per frame over 20 s
+// of play.
 //
 //   node web_test.mjs SITE_DIR SCREEN_CHECK LEVEL_1 [REPORT_TARGET]
 //
@@ -10,10 +13,10 @@
 // build, LEVEL_1 the level file the page packs as lvl1.txt. REPORT_TARGET, the
 // benchmarks' report-target program, adds the figures to ./run bench's table, where
 // the desktop OpenGL game turn they are set against is found.
-import { after, before, describe, it } from "node:test";
+import { after, afterEach, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { execFile, spawnSync } from "node:child_process";
-import { existsSync, mkdtempSync, readFileSync } from "node:fs";
+import { execFile, execFileSync, spawnSync } from "node:child_process";
+import { cpSync, existsSync, mkdtempSync, readFileSync, writeFileSync } from "node:fs";
 import http from "node:http";
 import { tmpdir } from "node:os";
 import path from "node:path";
@@ -40,10 +43,12 @@ const types = {
   ".js": "text/javascript",
   ".wasm": "application/wasm",
   ".data": "application/octet-stream",
+  ".webmanifest": "application/manifest+json",
+  ".png": "image/png",
 };
 
-// Serves the site folder to this machine only.
-function serve(root) {
+// Serves the site folder to this machine only, on that port (0: any free one).
+function serve(root, port = 0) {
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, "http://x").pathname);
     const file = path.join(root, name === "/" ? "index.html" : path.normalize(name));
@@ -57,7 +62,14 @@ function serve(root) {
       response.writeHead(404).end();
     }
   });
-  return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
+  return new Promise((resolve) => server.listen(port, "127.0.0.1", () => resolve(server)));
+}
+
+// Stops a server at once, open connections and all.
+function stop(server) {
+  const stopped = new Promise((resolve) => server.close(resolve));
+  server.closeAllConnections();
+  return stopped;
 }
 
 const work = mkdtempSync(path.join(tmpdir(), "krummbolt-web-"));
@@ -84,10 +96,16 @@ after(async () => {
   server?.close();
 });
 
-// A fresh page with the game started, 640 x 480 shown at scale 1; its console's
-// errors, the page's own failures included, are collected in page.errors and what it
-// logs in page.logged.
-async function openGame({ width = 800, height = 600, instrument } = {}) {
+// A case that failed leaves its page open: closed here, so that its game stops taking
+// the machine's time from the next case.
+afterEach(async () => {
+  for (const page of await browser.pages()) await page.close();
+});
+
+// A fresh page with the game started, by default on a desktop's screen where 640 x 480
+// is shown at scale 1; its console's errors, the page's own failures included, are
+// collected in page.errors and what it logs in page.logged.
+async function openGame({ view = desktop, instrument, site = url } = {}) {
   const page = await browser.newPage();
   page.errors = [];
   page.logged = [];
@@ -96,22 +114,56 @@ async function openGame({ width = 800, height = 600, instrument } = {}) {
     if (message.type() === "error") page.errors.push(message.text());
   });
   page.on("pageerror", (error) => page.errors.push(String(error)));
-  await page.setViewport({ width, height });
+  await page.setViewport(view);
+  await page.evaluateOnNewDocument(grabFrames);
   if (instrument) await page.evaluateOnNewDocument(instrument);
-  await page.goto(url, { waitUntil: "load" });
+  await page.goto(site, { waitUntil: "load" });
   return page;
 }
 
 let shots = 0;
 
+// A screenshot of the canvas where it is shown at 640 x 480; where it is shrunk to fit
+// a phone, the game's own frame as drawn.
+async function shootCanvas(page, file) {
+  const canvas = await page.$("canvas");
+  const { width } = await canvas.boundingBox();
+  if (width === 640 && (page.viewport().deviceScaleFactor ?? 1) === 1) return canvas.screenshot({ path: file });
+  const picture = await page.evaluate(() => window.nextFrame());
+  writeFileSync(file, Buffer.from(picture.slice(picture.indexOf(",") + 1), "base64"));
+}
+
+// window.nextFrame() resolves with the next frame the game draws, as a PNG data URL read
+// from the canvas before the browser shows it (WebGL keeps no frame after that), or
+// after a second without one, with what the canvas holds then. The game's frames run in
+// timer callbacks: each ends in a sleep that hands the page back to the browser until a
+// timer wakes it.
+function grabFrames() {
+  const waiting = [];
+  const plain = window.setTimeout;
+  window.setTimeout = (callback, delay, ...rest) => plain((...args) => {
+    try {
+      callback(...args);
+    } finally {
+      if (waiting.length) {
+        const picture = document.querySelector("canvas").toDataURL("image/png");
+        for (const resolve of waiting.splice(0)) resolve(picture);
+      }
+    }
+  }, delay, ...rest);
+  window.nextFrame = () => new Promise((resolve) => {
+    waiting.push(resolve);
+    plain(() => resolve(document.querySelector("canvas").toDataURL("image/png")), 1000);
+  });
+}
+
 // Takes screenshots of the canvas until krummbolt-screen-check accepts one or seconds
 // have passed; returns its last verdict and the time at which it came.
 async function waitForScreen(page, checkArgs, seconds = promptSeconds) {
-  const canvas = await page.$("canvas");
   const deadline = Date.now() + seconds * 1000;
   for (;;) {
     const shot = path.join(work, `shot${++shots}.png`);
-    await canvas.screenshot({ path: shot });
+    await shootCanvas(page, shot);
     const seen = Date.now();
     try {
       const { stdout } = await promisify(execFile)(screenCheck, [shot, ...checkArgs], { cwd: work });
@@ -124,21 +176,77 @@ async function waitForScreen(page, checkArgs, seconds = promptSeconds) {
   }
 }
 
-// The board as level 1 draws it with the player at (x, y), the score, and cells that
-// may show one of several glyphs.
+// The board as level 1 (or another level file) draws it with the player at (x, y),
+// the score, and cells that may show one of several glyphs.
 function board(x, y, score = 0, ...cells) {
-  return [levelOne, `${x},${y}`, String(score), ...cells];
+  return boardOf(levelOne, x, y, score, ...cells);
 }
 
-async function press(page, key, times = 1) {
-  for (let i = 0; i < times; ++i) await page.keyboard.press(key);
+function boardOf(level, x, y, score = 0, ...cells) {
+  return [level, `${x},${y}`, String(score), ...cells];
 }
+
+const sleep = (milliseconds) => new Promise((resolve) => setTimeout(resolve, milliseconds));
+
+// How a case plays: with the keys of a desktop, or with the touch controls of a phone
+// held upright or sideways. press(page, key) presses a key once and hold(page, key)
+// holds it down for a while, by puppeteer's name of the key.
+const desktop = { width: 800, height: 600 };
+const keyboard = {
+  name: "the keyboard",
+  view: desktop,
+  press: (page, key) => page.keyboard.press(key),
+  // A held key: the browser sends key-down again (marked as a repeat) before key-up.
+  hold: async (page, key) => {
+    await page.keyboard.down(key);
+    await page.keyboard.down(key);
+    await page.keyboard.up(key);
+  },
+};
+const control = (page, key) => page.$(`.control [data-key="${key}"]`);
+function touchScreen(name, width, height) {
+  return {
+    name,
+    view: { width, height, deviceScaleFactor: 2, isMobile: true, hasTouch: true },
+    press: async (page, key) => (await control(page, key)).tap(),
+    hold: async (page, key) => {
+      const button = await control(page, key);
+      await button.touchStart();
+      await sleep(400);  // ten frames
+      await button.touchEnd();
+    },
+  };
+}
+const upright = touchScreen("a phone's touch controls, upright", 360, 640);
+const sideways = touchScreen("a phone's touch controls, sideways", 640, 360);
+
+async function press(page, key, times = 1, player = keyboard) {
+  for (let i = 0; i < times; ++i) await player.press(page, key);
+}
+
+// Where the page's parts stand, in CSS pixels: the canvas, every touch control shown,
+// the window, and how far the document reaches.
+function layout() {
+  const box = (element) => {
+    const { left, top, right, bottom } = element.getBoundingClientRect();
+    return { left, top, right, bottom };
+  };
+  const shown = [...document.querySelectorAll(".control button")].filter((button) => button.getClientRects().length);
+  return { board: box(document.querySelector("canvas")), controls: shown.map(box),
+           window: { left: 0, top: 0, right: innerWidth, bottom: innerHeight },
+           document: [document.documentElement.scrollWidth, document.documentElement.scrollHeight] };
+}
+
+const within = (inner, outer) => inner.left >= outer.left && inner.top >= outer.top &&
+                                  inner.right <= outer.right && inner.bottom <= outer.bottom;
+const apart = (a, b) => a.right <= b.left || b.right <= a.left || a.bottom <= b.top || b.bottom <= a.top;
 
 describe("the browser build", () => {
-  it("shows level 1's board first, at a whole multiple of its size with sharp pixels", async () => {
+  it("shows level 1's board first, at a whole multiple of its size with sharp pixels, and no touch control", async () => {
     const page = await openGame();
     const first = await waitForScreen(page, board(start.x, start.y), loadSeconds);
     assert.ok(first.matched, first.report);
+    assert.deepEqual((await page.evaluate(layout)).controls, []);
 
     await page.setViewport({ width: 1400, height: 1100 });
     await page.waitForFunction(() => document.querySelector("canvas").getBoundingClientRect().width > 640,
@@ -153,58 +261,170 @@ describe("the browser build", () => {
     await page.close();
   });
 
-  it("walks one square per key press, also when the browser repeats a held key", async () => {
-    const page = await openGame();
+  // The board shrunk to the room the controls leave it, at least this wide.
+  for (const [player, boardWidth] of [[upright, 340], [sideways, 360]]) {
+    it(`shows ${player.name} clear of the board, which fits the screen; nothing scrolls or zooms`, async () => {
+      const page = await openGame({ view: player.view });
+      assert.ok((await waitForScreen(page, board(start.x, start.y), loadSeconds)).matched);
+      const shown = await page.evaluate(layout);
+      assert.equal(shown.controls.length, 5, "four arrows and the bomb");
+      for (const part of [shown.board, ...shown.controls]) assert.ok(within(part, shown.window), JSON.stringify(shown));
+      for (const part of shown.controls) assert.ok(apart(part, shown.board), JSON.stringify(shown));
+      assert.ok(shown.board.right - shown.board.left >= boardWidth, JSON.stringify(shown));
+      assert.deepEqual(shown.document, [player.view.width, player.view.height]);
+      assert.equal(await page.$eval("canvas", (canvas) => getComputedStyle(canvas).imageRendering), "pixelated");
+      // A double tap on the board and a swipe down it, which would zoom in and pull to refresh.
+      const canvas = await page.$("canvas");
+      await canvas.tap();
+      await canvas.tap();
+      const { x, y } = await canvas.boundingBox();
+      await page.touchscreen.touchStart(x + 100, y + 10);
+      await page.touchscreen.touchMove(x + 100, y + 200);
+      await page.touchscreen.touchEnd();
+      assert.deepEqual(await page.evaluate(() => [visualViewport.scale, scrollX, scrollY]), [1, 0, 0]);
+      assert.ok((await waitForScreen(page, board(start.x, start.y))).matched, "the same game goes on");
+      assert.deepEqual(page.errors, []);
+      await page.close();
+    });
+  }
+
+  for (const player of [keyboard, upright, sideways]) {
+    it(`walks one square per press of ${player.name}, also when it is held`, async () => {
+      const page = await openGame({ view: player.view });
+      assert.ok((await waitForScreen(page, board(start.x, start.y), loadSeconds)).matched);
+      await player.hold(page, "ArrowRight");
+      const stepped = await waitForScreen(page, board(start.x + 1, start.y));
+      assert.ok(stepped.matched, stepped.report);
+      await player.press(page, "ArrowLeft");
+      const back = await waitForScreen(page, board(start.x, start.y));
+      assert.ok(back.matched, back.report);
+      assert.deepEqual(page.errors, []);
+      await page.close();
+    });
+
+    it(`breaks the crate beside a bomb laid with ${player.name} about a second later`, async () => {
+      const page = await openGame({ view: player.view, instrument: recordFrames });
+      assert.ok((await waitForScreen(page, board(start.x, start.y), loadSeconds)).matched);
+      const beside = crate.x - 1;
+      await press(page, "ArrowRight", beside - start.x, player);
+      assert.ok((await waitForScreen(page, board(beside, start.y))).matched);
+      await page.evaluate((x, y) => window.watchCell(x, y), crate.x, crate.y);
+      await page.waitForFunction(() => window.cellReadings() >= 2);  // the square before the bomb
+      await player.press(page, " ");
+      await press(page, "ArrowLeft", 3, player);  // out of the flames' reach of 2 squares
+      // The crate is gone (now and then it leaves a pick-up); one point.
+      const burst = await waitForScreen(page, board(beside - 3, start.y, 1, `${crate.x},${crate.y}= a\``));
+      assert.ok(burst.matched, burst.report);
+      // Counted in the game's frames, which a busy machine cannot stretch: the fuse burns
+      // 25 frames, and the crate changes in the frame its flame is drawn.
+      const [fuse, readings] = await page.evaluate(() => [window.framesUntilCellChanged(), window.cellReadings()]);
+      assert.ok(fuse >= 24 && fuse <= 28, `the crate broke ${fuse} frames after the bomb was laid (${readings} frames read)`);
+      assert.deepEqual(page.errors, []);
+      await page.close();
+    });
+  }
+
+  // How the game-over screen is left: with any key, or on a touch screen with a tap on the board.
+  const goOn = [[keyboard, (page) => page.keyboard.press(" ")], [upright, async (page) => (await page.$("canvas")).tap()]];
+  for (const [player, leaveGameOver] of goOn) {
+    it(`ends with the game-over screen after q, left with ${player.name}, then logs and offers a new game`, async () => {
+      const page = await openGame({ view: player.view });
+      assert.ok((await waitForScreen(page, board(start.x, start.y), loadSeconds)).matched);
+      await page.keyboard.press("q");
+      const over = await waitForScreen(page, ["--game-over"]);
+      assert.ok(over.matched, over.report);
+      assert.equal(await page.$("a"), null, "no link while the game-over screen waits for a key");
+
+      await leaveGameOver(page);
+      const again = await page.waitForSelector("a", { timeout: promptSeconds * 1000 });
+      assert.equal(await again.evaluate((a) => a.textContent), "play again");
+      const log = page.logged.find((text) => text.startsWith("Log.txt"));
+      assert.match(log ?? "", /Engine shutdown!/);
+      await Promise.all([page.waitForNavigation(), again.click()]);
+      assert.ok((await waitForScreen(page, board(start.x, start.y), loadSeconds)).matched, "a new game");
+      assert.deepEqual(page.errors, []);
+      await page.close();
+    });
+  }
+});
+
+// The name of the cache the site's service worker keeps the page in.
+const cacheName = (site) => /cacheName = cachePrefix \+ "(\w+)"/.exec(readFileSync(path.join(site, "service-worker.js"), "utf8"))[1];
+
+// Waits until the page's origin keeps the page in that cache only.
+function waitForCache(page, name) {
+  return page.waitForFunction(async (wanted) => {
+    const names = await caches.keys();
+    return names.length === 1 && names[0].endsWith(` ${wanted}`);
+  }, { timeout: loadSeconds * 1000 }, name);
+}
+
+describe("the page on a phone's home screen", () => {
+  it("is installable: a valid manifest with the game's icons, and a service worker", async () => {
+    const page = await openGame({ view: upright.view });
     assert.ok((await waitForScreen(page, board(start.x, start.y), loadSeconds)).matched);
-    // A held key: the browser sends key-down again (marked as a repeat) before key-up.
-    await page.keyboard.down("ArrowRight");
-    await page.keyboard.down("ArrowRight");
-    await page.keyboard.up("ArrowRight");
-    const stepped = await waitForScreen(page, board(start.x + 1, start.y));
-    assert.ok(stepped.matched, stepped.report);
-    await press(page, "ArrowLeft");
-    const back = await waitForScreen(page, board(start.x, start.y));
-    assert.ok(back.matched, back.report);
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    const session = await page.createCDPSession();
+    const manifest = await session.send("Page.getAppManifest");
+    assert.deepEqual(manifest.errors, []);
+    const { installabilityErrors } = await session.send("Page.getInstallabilityErrors");
+    assert.deepEqual(installabilityErrors, []);
     assert.deepEqual(page.errors, []);
     await page.close();
   });
 
-  it("breaks the crate beside a bomb about a second after it is laid", async () => {
-    const page = await openGame({ instrument: recordFrames });
+  it("plays with the network cut after one visit, and a new build replaces the kept copy", async () => {
+    // A copy of the page of its own, at an address of its own, for the new build.
+    const site = mkdtempSync(path.join(tmpdir(), "krummbolt-site-"));
+    cpSync(siteDir, site, { recursive: true });
+    let server = await serve(site);
+    const { port } = server.address();
+    const page = await openGame({ site: `http://127.0.0.1:${port}/` });
     assert.ok((await waitForScreen(page, board(start.x, start.y), loadSeconds)).matched);
-    const beside = crate.x - 1;
-    await press(page, "ArrowRight", beside - start.x);
-    assert.ok((await waitForScreen(page, board(beside, start.y))).matched);
-    await page.evaluate((x, y) => window.watchCell(x, y), crate.x, crate.y);
-    await page.waitForFunction(() => window.cellReadings() >= 2);  // the square before the bomb
-    await press(page, " ");
-    await press(page, "ArrowLeft", 3);  // out of the flames' reach of 2 squares
-    // The crate is gone (now and then it leaves a pick-up); one point.
-    const burst = await waitForScreen(page, board(beside - 3, start.y, 1, `${crate.x},${crate.y}= a\``));
-    assert.ok(burst.matched, burst.report);
-    // Counted in the game's frames, which a busy machine cannot stretch: the fuse burns
-    // 25 frames, and the crate changes in the frame its flame is drawn.
-    const fuse = await page.evaluate(() => window.framesUntilCellChanged());
-    assert.ok(fuse >= 24 && fuse <= 28, `the crate broke ${fuse} frames after the space bar`);
-    assert.deepEqual(page.errors, []);
-    await page.close();
-  });
+    await waitForCache(page, cacheName(site));
 
-  it("ends with the game-over screen after q, then logs and offers a new game", async () => {
-    const page = await openGame();
-    assert.ok((await waitForScreen(page, board(start.x, start.y), loadSeconds)).matched);
-    await press(page, "q");
-    const over = await waitForScreen(page, ["--game-over"]);
-    assert.ok(over.matched, over.report);
-    assert.equal(await page.$("a"), null, "no link while the game-over screen waits for a key");
+    const offline = async () => {
+      await stop(server);
+      await page.setOfflineMode(true);
+      await page.reload({ waitUntil: "load" });
+    };
+    await offline();
+    assert.ok((await waitForScreen(page, board(start.x, start.y), loadSeconds)).matched, "started offline");
+    await press(page, "ArrowRight");
+    assert.ok((await waitForScreen(page, board(start.x + 1, start.y))).matched, "played offline");
 
-    await press(page, " ");
-    const again = await page.waitForSelector("a", { timeout: promptSeconds * 1000 });
-    assert.equal(await again.evaluate((a) => a.textContent), "play again");
-    const log = page.logged.find((text) => text.startsWith("Log.txt"));
-    assert.match(log ?? "", /Engine shutdown!/);
-    await Promise.all([page.waitForNavigation(), again.click()]);
-    assert.ok((await waitForScreen(page, board(start.x, start.y), loadSeconds)).matched, "a new game");
+    // The new build: level 1 without its crate, packed in place of the old (the same
+    // size), and the service worker written again by the build's own step.
+    const level = readFileSync(levelOne, "utf8");
+    const rows = level.split("\n");
+    rows[crate.y] = rows[crate.y].slice(0, crate.x) + "0" + rows[crate.y].slice(crate.x + 1);
+    const newLevel = path.join(work, "lvl1-without-crate.txt");
+    writeFileSync(newLevel, rows.join("\n"));
+    const dataFile = path.join(site, "krummbolt.data");
+    const data = readFileSync(dataFile);
+    const at = data.indexOf(level);
+    assert.ok(at >= 0 && data.lastIndexOf(level) === at, "level 1 is packed once");
+    data.write(rows.join("\n"), at);
+    writeFileSync(dataFile, data);
+    const oldCache = cacheName(site);
+    const web = new URL("../../web/", import.meta.url).pathname;
+    execFileSync("cmake", [`-DWEB_DIR=${site}`, `-DTEMPLATE=${web}service-worker.js`, "-P", `${web}service_worker.cmake`]);
+    const newCache = cacheName(site);
+    assert.notEqual(newCache, oldCache);
+
+    // Online again: the kept copy starts, the new build's worker fetches the new one and
+    // takes over once the game has loaded; the next start, offline, plays the new level.
+    server = await serve(site, port);
+    await page.setOfflineMode(false);
+    await page.reload({ waitUntil: "load" });
+    assert.ok((await waitForScreen(page, board(start.x, start.y), loadSeconds)).matched, "the kept copy");
+    // The page asks for a new build at its start, the browser when it sees fit: this
+    // asks once more, so that the browser's timing does not hold the case up.
+    await page.evaluate(() => navigator.serviceWorker.getRegistration().then((registration) => registration.update()));
+    await waitForCache(page, newCache);
+    await offline();
+    const changed = await waitForScreen(page, boardOf(newLevel, start.x, start.y), loadSeconds);
+    assert.ok(changed.matched, changed.report);
     assert.deepEqual(page.errors, []);
     await page.close();
   });
