@@ -7,6 +7,8 @@
 
 #include <veltrix/veltrix.h>
 
+#include "archive_format.h"
+
 #include <GL/gl.h>
 
 #include <chrono>
@@ -129,8 +131,10 @@ struct ComfortState {
     bool screenshotAsked = false;  // the next frame shown is saved as a picture
 };
 
+// The archive writer (archive.cpp, archive_format.cpp).
 struct ArchiveState {
     std::string lastError;  // why the last SaveToRF refused; empty after one that stored
+    rf::KeptSurvey kept;    // the survey of the archive last appended to
 };
 
 struct EngineState {
