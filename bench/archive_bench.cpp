@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // RF archives: finding and reading the last of 20 members in an archive of about
 // 5 MB, with the reader's per-byte log going nowhere, into the engine's unbuffered
 // "Log.txt", and into a buffered one, beside a plain read of the same file and a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 #include "bench_support.h"
 
 #include <sys/resource.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Figures shared by the benchmarks: process CPU time, simple statistics, and the
 // report of a figure against its target.
 #ifndef VELTRIX_BENCH_SUPPORT_H

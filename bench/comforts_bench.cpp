@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The game at its 25 FPS in a window two and three times larger and fullscreen,
 // against the same game in its 1x window, in each renderer: magnifying the picture may
 // cost at most 1.3 times the 1x CPU. The fullscreen factor depends on the X screen

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The time of one Blit in each renderer, beside the same work done with bare calls
 // in the same run (SDL_BlitSurface in software mode, one immediate-mode quad per
 // image in OpenGL): a 16 x 16 rectangle cut from a sprite sheet, and a whole

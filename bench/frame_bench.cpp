@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The engine's frame loop against the floor of a bare SDL loop, per renderer:
 // the CPU time of an empty frame, and at the 25 FPS limit the frame intervals and
 // the CPU use. Run on an X display (./run bench starts Xvfb when there is none).

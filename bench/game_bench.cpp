@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // One full game turn (rules, the board streamed as text, background and glyphs drawn,
 // the frame presented) per renderer, against the floor of the same background and the
 // same glyph cells drawn with bare SDL blits (software) or bare immediate-mode GL quads

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // What the benchmarks that play the real game share: its files staged in the working
 // folder, its window, and a fresh game on the busiest shipped level.
 #ifndef VELTRIX_GAME_BENCH_SUPPORT_H

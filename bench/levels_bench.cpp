@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The level checker on every shipped level: the board's proof (its time, frames and
 // states), the bot's 200 runs, the whole check against its target, and the bot's
 // thinking per frame, which the game's 25 frames a second must leave room for.

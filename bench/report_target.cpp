@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // report-target: bench::ReportTarget for benchmarks that are not C++ programs (the
 // browser build's, run by its test in Node), so that their figures join the table
 // of ./run bench.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // vltx-rf add of many small files in one command: the time per file for 6,000 files
 // against 1,000, which stays the same when the time grows with the number of files
 // alone (each file's check walks only the end of the archive it can change). Best of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The text screen the game rebuilds every frame: the time to stream it (about 700
 // one-byte pieces) and to draw it (one glyph blit per byte), per renderer, beside
 // the floor of the same number of bare glyph blits; and whether streaming grows

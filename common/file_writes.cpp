@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 #include "file_writes.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Writing files so that a failure, a full disk or a file-size limit included, leaves no
 // half-written file behind: a whole file is written beside its place and renamed into
 // it, and an append that fails is cut back off. Shared by the engine's archive writer,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 #include "png_file.h"
 
 #include "file_writes.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Writing and reading RGBA pictures as PNG files: the engine's screenshots, the asset
 // generator and the tests.
 #ifndef VELTRIX_COMMON_PNG_FILE_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Resource archives: pack image files into one RF archive, then load a picture from
 // the archive by the name it was stored under, in either renderer.
 #include "example_frames.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Player comforts: one call gives the window Alt+Enter fullscreen, Alt+Plus and
 // Alt+Minus sizes of 1x to 3x (VELTRIX_SCALE=2 starts at twice the size), F12
 // screenshots and the first gamepad as keys. The program keeps drawing at 640 x 480

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // A mouse cursor image: the engine hides the system cursor and draws the image at
 // the mouse position every frame, centred on it like every image the engine draws.
 // cursor.png, an arrow, is made by the build from cursor.txt.

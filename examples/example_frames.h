@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The examples run until their window is closed; given a number of frames on the
 // command line (as the tests do), they stop by themselves after that many.
 #ifndef VELTRIX_EXAMPLE_FRAMES_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Video mode: images drawn centred on a point, turned and scaled. In OpenGL a video
 // mode maps a logical size onto the window: here 320 x 240 units fill 640 x 480
 // pixels. Press S or O to see the same picture in the software or OpenGL renderer.

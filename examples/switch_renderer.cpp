@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Switching the renderer at run time: the window is made again with the other
 // renderer, every texture is reloaded for it, and the text, its colour, the caption
 // and the frame limit carry over. Press R to switch; any texture pointer you hold

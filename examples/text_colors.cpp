@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Text mode: the window becomes a character screen drawn from a font image cut into
 // 16 x 16 glyph cells (40 x 30 characters on 640 x 480). Strings, numbers and
 // colours are streamed into the engine like into an output stream; the colour tints

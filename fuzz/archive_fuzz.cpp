@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // RF archives on any bytes. The input, taken as an archive, must be walked without
 // harm, and a walk that succeeds must account for every byte. The input, cut into
 // three members and stored with SaveToRF, must read back byte for byte whenever

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Stopping a fuzz target at a broken invariant: libFuzzer keeps the input that did it.
 #ifndef VELTRIX_FUZZ_CHECK_H
 #define VELTRIX_FUZZ_CHECK_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The level checker on any level file: the reader, the checks of its text and a
 // bounded search for a win. No input may crash it or search past its bound, and every
 // win it reports must reach the exit when its keys are played through the game's own

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The level file reader on any bytes. Whatever the file holds, every cell must come
 // from its own character or from the padding, the start square must lie on the board,
 // and the reader must not look past the first 17 lines.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The text stream on any bytes: line feeds, carriage returns, NULs, runs of spaces.
 // The input is cut into pieces at 0xFF bytes, each streamed by its own call, on a
 // small grid so that wrapping and scrolling happen often. After every call the

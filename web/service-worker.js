@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Keeps Krummbolt's page playable without the network: at install it copies every file
 // of the page into a cache named after their content, and from then on answers the
 // page's requests from that cache. A new build has another name, so its worker fetches

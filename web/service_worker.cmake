@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Zlib
 # Writes WEB_DIR/service-worker.js from TEMPLATE once the page is complete: the worker
 # keeps every file of the folder but itself, in a cache named after a hash of their
 # names and content, so that a new build, and only a new build, replaces the kept copy.

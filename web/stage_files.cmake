@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Zlib
 # Stages what the page packs (font.png, tlo.png, every level file) in STAGE_DIR and
 # copies the page and its manifest from PAGE_DIR, and the game's icons, to WEB_DIR;
 # touches STAMP when a packed file changed, so that the game is linked (and its files

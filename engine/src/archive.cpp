@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Resource archives. An RF archive is a plain run of entries, each
 // "%VLTX%" + name + "%VLTX%" + content, with no file header, no index and no
 // lengths. A member therefore ends where the next entry header begins, or at the

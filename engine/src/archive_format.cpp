@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Where the entry headers of an RF archive are, and the survey of a whole archive
 // that the writer checks its work against and the listing reads.
 #include "internal.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The RF archive format, shared by the engine's archive files: where entry headers
 // are (archive_format.cpp), the reader's scan with its per-byte log (archive_read.cpp)
 // and the writer (archive.cpp). An RF archive is a plain run of entries, each

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The archive reader: the scan for a member's entry header, with the per-byte log that
 // old programs' logs have always had, and the member's bytes up to the next header.
 #include "internal.h"

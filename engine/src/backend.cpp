@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Picking the renderer backend, the one place that maps a Renderer to its backend,
 // and the backend of a renderer the engine does not know.
 #include "internal.h"

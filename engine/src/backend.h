@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The renderer backends: what the engine asks of a renderer, one implementation per
 // renderer (software_backend.cpp, opengl_backend.cpp). Engine::Init picks the backend
 // of the renderer it opens; the rest of the engine calls the one picked and never asks

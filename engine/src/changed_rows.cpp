@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // What changed in a frame since it was last magnified onto the window, row by row:
 // most of a game's picture stays as it was from one frame to the next, and a larger
 // window holds several times its pixels, so either renderer magnifies only what changed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The renderer chooser: a small software window, shown by Engine::Init when the
 // application passes Renderer::Choose, that asks the user for OpenGL (O) or
 // Software (S) and paints its question in a built-in pixel font.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Player comforts an application turns on with one call: the keys that drive them
 // (Alt+Enter, Alt+Plus, Alt+Minus, F12), gamepad events turned into key presses, and
 // mouse events carrying the application's own coordinates.

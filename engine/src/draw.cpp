@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Drawing textures: the public Blit functions, centred on a point, turned and scaled,
 // through the renderer's backend.
 #include "internal.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The engine object: construction and reset, the log, opening and closing the
 // window with the renderer's backend, switching renderer at run time, video mode,
 // caption and cursor.

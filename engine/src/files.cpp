@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Files the engine reads: only regular files are opened.
 #include "internal.h"
 

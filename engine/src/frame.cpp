@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The frame loop: presenting and clearing, the frame-rate limit, the timing
 // globals, and one input event per frame turned into a small key code.
 #include "internal.h"

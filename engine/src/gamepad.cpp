@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The first gamepad as a keyboard: its d-pad and left stick give the arrow key codes,
 // its buttons the keys the application named. A direction gives one key when it is
 // taken, as a held key does; the stick needs a firm push and a clear return (a dead

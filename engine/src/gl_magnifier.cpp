@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The OpenGL renderer in a window larger than the application: the application draws
 // its frame at 1x into a texture through a framebuffer object (or, without those, into
 // the window's bottom-left corner, copied into the texture afterwards), which is then

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Image loading: files, and members of RF archives, made into textures for the
 // renderer in use by its backend (SDL_image in software, the platform's decoder in
 // OpenGL).

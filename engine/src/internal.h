@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Declarations shared between the engine's own source files; not installed. The
 // engine's state (state.h), the platform list (platform.h) and the renderer backends
 // (backend.h) have headers of their own; this one gathers the rest by concern.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The engine's log: the process's standard output, reopened onto "Log.txt" in the
 // working folder and unbuffered, so anything the application prints lands beside the
 // engine's own lines and a crash loses none of them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The OpenGL renderer: textured quads in immediate mode from the identity model-view
 // matrix, text mode's glyphs in batches, textures made by the platform's decoder, and
 // frames shown by a buffer swap (or magnified first, gl_magnifier.cpp).

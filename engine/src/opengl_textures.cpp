@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // OpenGL contexts and the texture names made in them: SDL 1.2 makes a new context with
 // every video mode, so each name remembers the window it was made for and is deleted
 // only while that window's context is current. Also the 2D set-up of a context.

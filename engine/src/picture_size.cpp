@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Measuring a picture before it is decoded. A picture file states its size in its first
 // bytes, and a few kilobytes of a well-compressed file can stand for gigabytes of
 // pixels, which a decoder would spend minutes and all memory on. PNG, JPEG, GIF and BMP

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // What a platform gives the engine: the one list that each platform file implements,
 // platform_native.cpp on the desktop and platform_web.cpp in the browser. The build
 // picks the file with the CMake variable VELTRIX_PLATFORM. A platform that cannot do

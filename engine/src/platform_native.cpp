@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The engine's platform functions on the desktop: SOIL decodes images and makes
 // OpenGL textures, SDL_gfx scales and turns software pictures, SDL 1.2 delivers
 // events and sleeps, GLX shows an OpenGL window without a buffer swap.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The engine's platform functions in the browser (Emscripten): stb_image decodes
 // images and WebGL takes them as textures; software pictures are neither scaled nor
 // turned, there being no SDL_gfx; the browser's key repeat is filtered out; waiting

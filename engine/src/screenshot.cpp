@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // F12 screenshots: the window's picture as presented, read back from the renderer's
 // backend and saved as the first free "screenshot-NNNN.png" in the working folder. An
 // existing file is never overwritten. Builds without a PNG writer (the browser, which

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The software renderer: SDL surfaces drawn onto the engine's screen surface, images
 // decoded by SDL_image into the display format, frames shown by SDL_Flip (or
 // magnified first, software_magnifier.cpp).

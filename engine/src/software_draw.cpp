@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Software drawing on SDL surfaces: whole surfaces or rectangles of them centred on a
 // point, turned and scaled, onto the engine's software screen; single pixels.
 #include "internal.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The software renderer in a window larger than the application: the application
 // draws into a picture of its own size, whose changed rows are copied onto the window
 // with each pixel a square, centred between black bars.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The engine's one internal state.
 #include "state.h"
 

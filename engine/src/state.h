@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Everything the engine holds beyond the public Engine object, in one structure grouped
 // by concern. The Engine's own fields are part of the library's binary interface and
 // cannot grow, so the rest lives here, reached through Internals(): one place to see

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Text mode: the font image, the text buffer filled by the stream operators, its
 // wrapping and scrolling, and the drawing of the buffer as glyph cells.
 #include "internal.h"

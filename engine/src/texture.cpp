@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Textures and the registry of every live texture, which lets the engine reload
 // all images when the renderer changes.
 #include "internal.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The window and its size. The application always draws at its own size; when the
 // player makes the window larger (1x to 3x, or fullscreen at the desktop's size) its
 // picture is magnified by a whole factor with sharp pixels, centred, with black bars,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The board of a level: 32 x 16 cells, each a kind, a fuse and a flame picture.
 // A bomb, a flame, an enemy and a pick-up are all just values in a cell.
 #ifndef KRUMMBOLT_BOARD_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The board as text. The font holds the board pieces at fixed glyphs; the engine draws
 // byte b as glyph b - 32. Every piece is streamed on its own, because the engine
 // collapses a run of spaces inside one string and a row of floor needs all 32.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The board, its frame and the status line, written as text into the engine.
 #ifndef KRUMMBOLT_BOARD_DISPLAY_H
 #define KRUMMBOLT_BOARD_DISPLAY_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Bombs and explosions. A cell whose timer is 1 or more is armed; when its fuse runs
 // out it bursts and sends four flame arms out along the row and the column.
 #include "bombs.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Bombs and explosions: the fuse of every armed cell, bursts, and what a flame arm
 // does to each cell it meets.
 #ifndef KRUMMBOLT_BOMBS_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Enemies are board cells of kind Enemy, with no memory of their own.
 #include "enemies.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Enemies: a slow random walk, and an attack on a player standing next to them.
 #ifndef KRUMMBOLT_ENEMIES_H
 #define KRUMMBOLT_ENEMIES_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 #include "game_data.h"
 
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The state of a running game without the engine: what the rules read and write.
 //
 // Every rule reads and writes the state directly through the global `game`:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 #include "game_engine.h"
 
 // Constructing the engine reopens standard output onto "Log.txt" before anything of the

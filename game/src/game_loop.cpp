@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The main loop. Everything it changes lives in the global `game` (game_state.h); the
 // only thing of its own is the background picture, which RunGame holds.
 #include "game_loop.h"

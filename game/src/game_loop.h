@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The game program: start-up, one turn per frame, and the three screens that wait
 // for a key (death, next level, game over).
 #ifndef KRUMMBOLT_GAME_LOOP_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 #include "level_file.h"
 
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The level file format: 16 row lines of 32 cell characters, then the start-square
 // line. Each character stands for the code of a cell kind plus 48 ("0"), so "5" is a
 // Wall and "O" is column 31. Shared by the game's level reader and the level checker,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 #include "level_reader.h"
 
 #include "game_engine.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Reading a level file into the running game.
 #ifndef KRUMMBOLT_LEVEL_READER_H
 #define KRUMMBOLT_LEVEL_READER_H

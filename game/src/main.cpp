@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Krummbolt: lay bombs, break crates, beat the enemies and find each level's exit.
 #include "game_loop.h"
 

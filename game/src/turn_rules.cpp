@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 #include "turn_rules.h"
 
 #include "bombs.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The rules of one turn of the main loop, apart from the engine: the key of the frame,
 // the bomb pass, the enemies' pass and the changes the board draw brings. The program
 // calls PlayFrame once per frame with its screens and drawing as hooks; the level

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The real krummbolt program under X: start-up failures, the screens that wait for a
 // key, a bomb, the quit key and closing the window, checked by exit code, log and
 // screenshots compared with pictures composed from the font's cells.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 #include "game_harness.h"
 
 #include "test_support.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Running the real krummbolt program under X for end-to-end tests: staging its files,
 // typing keys with xdotool (through the XTEST extension), taking screenshots of its
 // window and comparing them with the pictures screen_compose.h composes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The installed game as a player starts it: through the command of its desktop entry,
 // which runs the launcher, which runs the game in a play folder of the player's own
 // ($XDG_DATA_HOME/krummbolt) where the shipped assets are linked. The launcher adds

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The real game under valgrind's memcheck for a while of random keys on the X display,
 // then closed with left Alt+F4. Fails on any invalid memory access or definite leak
 // outside the system's libraries (memcheck.supp), and when the game does not end with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // krummbolt-screen-check: compares a screenshot of the game with the picture the
 // desktop end-to-end tests compose for the same state, so that other front ends (the
 // browser build's test) are held to the same pictures.

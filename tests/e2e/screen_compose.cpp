@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 #include "screen_compose.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The pictures the game's screen should show, composed from font.png's cells over
 // tlo.png, and their comparison with screenshots; shared by the end-to-end tests of
 // the desktop game and, through krummbolt-screen-check, of the browser build.

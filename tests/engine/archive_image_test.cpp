@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Images from RF archive members: drawn in each renderer, members that are missing,
 // empty or not images, and a texture from an archive across renderer switches.
 #include "picture_files.h"

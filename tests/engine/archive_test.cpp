@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // RF archives: the entry layout on disk, reading members back byte for byte, the
 // reader's log, refusals that protect the user's files, and walking the entries.
 #include "test_support.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The renderer chooser: the keys that choose, closing it, its log, the caption it
 // shows, the engine state it leaves behind, and the picture it paints.
 //

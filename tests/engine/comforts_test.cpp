@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Player comforts: fullscreen, a larger window, the mouse mapped back, F12 screenshots
 // and gamepads as keys. Windows are real, each case on an X server of its own whose
 // screen holds the largest window; gamepad events are pushed into SDL's queue.

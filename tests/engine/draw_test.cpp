@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Drawing: placement of whole images and source rectangles in each renderer, the
 // centre-point bounds, rotation and scaling alike in both renderers, the cursor, and
 // single pixels of 8, 16, 24 and 32-bit surfaces.

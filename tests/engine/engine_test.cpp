@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The engine object: construction, reset, the log, Init and Quit in each renderer,
 // caption, renderer switches and the OpenGL video mode.
 #include "test_support.h"

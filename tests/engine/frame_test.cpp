@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The frame loop: key codes, one event per frame, the quit paths, the frame-rate
 // limit and the timing globals across a restart of SDL's tick count.
 #include "test_support.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Image loading: plain PNG files in each renderer, missing and corrupt files, loads
 // before a window exists or without an engine, and archive members kept apart from files.
 #include "picture_files.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Keys typed on the X display's keyboard (through XTEST, as a player's would come) give
 // the same key codes and the same close request under either SDL 1.2 library.
 #include "test_support.h"

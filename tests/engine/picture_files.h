@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Small PNG pictures of known colours for the texture, image and drawing tests.
 #ifndef VELTRIX_TESTS_PICTURE_FILES_H
 #define VELTRIX_TESTS_PICTURE_FILES_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Drawing the text buffer, with real pixels in both renderers: a font image whose
 // 16 x 16 cells each have their own colour, so a screenshot tells which cell was
 // drawn where. Also text mode's font handling and the renderer switch in text mode.

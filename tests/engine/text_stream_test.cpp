@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The text stream: layout of everything streamed into the engine on a 640 x 480
 // window with 16 x 16 glyph cells (40 columns, 30 rows): wrapping, spaces, carriage
 // returns, NUL bytes, numbers, colours and scrolling.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Textures under load: many loads and deletes, and many renderer switches with
 // textures alive, leave the registry in order and the process's memory flat.
 #include "png_file.h"

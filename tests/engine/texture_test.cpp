@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Textures and their registry: construction and destruction, IsOk, Texture::Reload
 // by hand and through renderer changes, and the OpenGL names and bindings of
 // textures that are destroyed, replaced or reloaded.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The board and the status line as the engine's text buffer holds them, and the
 // changes drawing makes to Flame and Mine cells.
 #include "board_display.h"

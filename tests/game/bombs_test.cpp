@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Fuses, bursts and what a flame arm does to each kind of cell.
 #include "bombs.h"
 

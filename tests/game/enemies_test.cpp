@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The enemies' random walk and their attack on the player.
 #include "enemies.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The main loop's handling of a turn: steps, pick-ups, the bomb and quit keys, the
 // enemies' every-third-turn pass and the death screen, on a software window of the
 // dummy video driver.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Reading level files from disk into the running game, well-formed and malformed.
 #include "level_reader.h"
 

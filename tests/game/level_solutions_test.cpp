@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Every shipped level's proofs, as krummbolt-levels prints them, played through the
 // game's own turn (PlayFrame, the turn the program runs every frame after its death
 // check) on the level as the game's reader loads it: the board's win with the enemies

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Helpers for the tests of the game's rules: boards written as small pictures of
 // level characters, and random numbers steered by choosing the seed.
 #ifndef KRUMMBOLT_RULES_TEST_SUPPORT_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // A soak of the game's rules: thousands of turns of the real main loop with random
 // keys on the shipped levels, without a frame limit, checking the game's invariants
 // after every turn.

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: Zlib
 # Builds a small program against the installed engine twice: once through
 # find_package(Veltrix), once through pkg-config; with EXAMPLES_DIR, then every example
 # with nothing but the installed engine, as a programmer copying one would. With a

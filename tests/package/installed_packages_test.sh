@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: Zlib
 # Checks the Debian packages once they are installed (run's test command builds and
 # installs them first, and removes them after): lintian's verdict, the desktop entry
 # and the AppStream data, the game started from its desktop entry, and a program

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The tests' main: GoogleTest, reporting on standard error, because every Engine
 // reopens standard output onto its log file.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Helpers shared by the tests: choosing the video driver, reading the log,
 // pushing input into SDL's queue and reading pixels back from the screen.
 #ifndef VELTRIX_TEST_SUPPORT_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The game's built pictures and the tool that builds them: font.png meets the glyph
 // layout the game draws with, and make_assets refuses malformed sources.
 #include "png_file.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The level checker, run as its users run it, on level files written to disk.
 #include <gtest/gtest.h>
 

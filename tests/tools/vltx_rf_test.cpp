@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The archive tool vltx-rf, run as a program: adding, listing and extracting
 // members, its messages and exit codes, and that the user's files stay whole.
 #include "test_support.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The browser build of Krummbolt, played in Debian's Chromium (headless, WebGL on
 // SwiftShader) through puppeteer-core: the first frame, walking, a bomb, the quit key
 // and the game-over screen, each screen checked against the picture the desktop

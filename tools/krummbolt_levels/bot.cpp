@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 #include "bot.h"
 
 #include "bombs.h"

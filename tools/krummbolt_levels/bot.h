@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // A player for the real game, with the planner of the level checker (planner.h): it
 // plays one frame at a time from the real state, board, fuses and enemies, and keys
 // its plans as a person would, a press and then its release, one event a frame.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 #include "level_check.h"
 
 #include "bombs.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Checks of a level file for the people who write levels: what the game would read
 // differently from what was meant, and whether the exit can be reached at all.
 #ifndef KRUMMBOLT_LEVEL_CHECK_H

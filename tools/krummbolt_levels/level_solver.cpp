@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 #include "level_solver.h"
 
 #include "game_data.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Whether a level's board can be won, proven by a plan played through the game's own
 // turn (PlayFrame) with keys a person could press, from the level's start with 3 lives
 // and the shortest flames. The board is proven with the enemies taken off (the bot,

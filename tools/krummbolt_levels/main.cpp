@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // krummbolt-levels: checks Krummbolt level files the way the game reads them, proves
 // each board winnable with the game's rules, and lets a bot play each level.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 #include "planner.h"
 
 #include "bombs.h"

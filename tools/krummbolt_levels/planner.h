@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Plans of play in steps a player would name, over the game's own rules: walk to a
 // square; or walk there, lay a bomb, retreat to a square that stays safe until the
 // burst is over, and wait. The level checker's proof and the bot both plan with it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Painting the background picture from a short script of drawing commands.
 #ifndef KRUMMBOLT_TOOLS_BACKDROP_H
 #define KRUMMBOLT_TOOLS_BACKDROP_H

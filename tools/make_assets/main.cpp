@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // make_assets: builds the game's pictures from their text sources.
 //
 //     make_assets ASSETS_DIR OUT_DIR [ICON_DIR]

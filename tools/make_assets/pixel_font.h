@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Reading the font's pixel-art source: a palette and 16 x 16 blocks of characters.
 #ifndef KRUMMBOLT_TOOLS_PIXEL_FONT_H
 #define KRUMMBOLT_TOOLS_PIXEL_FONT_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // vltx-rf: packs files into RF archives, lists them and takes members out again,
 // through the engine's own SaveToRF, ListRF and LoadFromRF. A file of the user's is
 // never lost: what the tool writes goes to a temporary file beside its target and is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 /**
  * @file
  * @brief Veltrix - a small 2D engine over SDL 1.2, SDL_image, OpenGL 1.x and SOIL.

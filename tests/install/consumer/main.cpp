@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Opens a software window with the installed engine, runs one frame and checks
 // the engine's log.
 #include <veltrix/veltrix.h>
