@@ -4,6 +4,8 @@
 // caption and cursor.
 #include "internal.h"
 
+#include <new>
+
 #include <cstdio>
 
 std::string Veltrix_VERSION = "Veltrix v1.0a";
@@ -52,7 +54,7 @@ void Engine::ClearClass()
 }
 
 bool Engine::Init(int w, int h, int depth, unsigned int videoFlags, Renderer r)
-{
+try {
     if (initialised) Quit();
     if (r == Renderer::Choose) {
         std::optional<Renderer> chosen = RunRendererChooser(*this);
@@ -93,6 +95,9 @@ bool Engine::Init(int w, int h, int depth, unsigned int videoFlags, Renderer r)
     initialised = true;
     quit = false;
     return true;
+} catch (const std::bad_alloc&) {
+    LogLine("Error init: out of memory!\n");
+    return false;
 }
 
 void Engine::Quit()
@@ -109,7 +114,7 @@ void Engine::Quit()
 }
 
 bool Engine::ChangeRenderer(Renderer r)
-{
+try {
     if (r == renderer) return false;
     renderer = r;
     delete font;
@@ -119,6 +124,9 @@ bool Engine::ChangeRenderer(Renderer r)
     // Text mode loads the font again for the new renderer; the buffer carries over.
     if (mode == 0) return TextMode(fontFile, glyphWidth, glyphHeight);
     return VideoMode(videoWidth, videoHeight);
+} catch (const std::bad_alloc&) {
+    LogLine("Error changing the renderer: out of memory!\n");
+    return false;
 }
 
 bool Engine::VideoMode(int w, int h)

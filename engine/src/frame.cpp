@@ -3,6 +3,8 @@
 // globals, and one input event per frame turned into a small key code.
 #include "internal.h"
 
+#include <new>
+
 #include <chrono>
 
 float FPS = 0;
@@ -99,7 +101,7 @@ void CarryTimingOverSdlRestart()
 }
 
 bool Engine::Update()
-{
+try {
     if (mode == 0) ShowText(text, 0, textY, 0.0f, 1.0f, 1.0f);
     Blit(cursor, mouse.x, mouse.y, 0, 1, 1);
 
@@ -126,6 +128,9 @@ bool Engine::Update()
 
     SDL_GetMouseState(&mouse.x, &mouse.y);
     MapToApplication(mouse.x, mouse.y);
+    return !quit;
+} catch (const std::bad_alloc&) {
+    LogLine("Error ending the frame: out of memory!\n");
     return !quit;
 }
 

@@ -4,6 +4,8 @@
 // OpenGL).
 #include "internal.h"
 
+#include <new>
+
 namespace {
 
 // Log contract: a line per image, the name included, is how a program's log
@@ -36,21 +38,35 @@ void LoadArchiveMember(Texture* texture)
     delete[] bytes;
 }
 
-}  // namespace
-
-Texture* LoadIMG(std::string file, std::string archive)
+// Loads texture's image for the renderer in use, from texture->file or, with
+// texture->archive set, from that archive's member.
+void Load(Texture* texture)
 {
-    Texture* texture = new Texture;
-    texture->file = file;
-    texture->archive = archive;
-    if (!engineP) return texture;  // the first Engine::Init loads it through Texture::Reload
-    if (!Backend().Renders()) return texture;
-
-    if (!archive.empty()) {
+    if (!engineP) return;  // the first Engine::Init loads it through Texture::Reload
+    if (!Backend().Renders()) return;
+    if (!texture->archive.empty()) {
         LoadArchiveMember(texture);
-        return texture;
+        return;
     }
+    const std::string& file = texture->file;
     bool loaded = IsRegularFile(file) && PictureFileSizeAllowed(file) && Backend().LoadFile(texture);
     LogResult(loaded, file);
+}
+
+}  // namespace
+
+// Without the memory for the texture itself there is none to give: null, with the
+// error line; without the memory to load it, the texture comes back empty.
+Texture* LoadIMG(std::string file, std::string archive)
+{
+    Texture* texture = nullptr;
+    try {
+        texture = new Texture;
+        texture->file = file;
+        texture->archive = archive;
+        Load(texture);
+    } catch (const std::bad_alloc&) {
+        LogResult(false, file);
+    }
     return texture;
 }

@@ -3,6 +3,8 @@
 // wrapping and scrolling, and the drawing of the buffer as glyph cells.
 #include "internal.h"
 
+#include <new>
+
 #include <cstdio>
 
 Color::Color(int red, int green, int blue) : r(red & 0xFF), g(green & 0xFF), b(blue & 0xFF) {}
@@ -24,14 +26,17 @@ bool Engine::TextMode(std::string file, int gw, int gh)
 }
 
 bool Engine::OpenFont(std::string file, int gw, int gh)
-{
+try {
     fontFile = file;
     delete font;  // a font loaded earlier would otherwise stay alive and registered
     font = LoadIMG(file, "");
-    if (!font->IsOk()) return false;
+    if (!font || !font->IsOk()) return false;
     glyphWidth = gw;
     glyphHeight = gh;
     return true;
+} catch (const std::bad_alloc&) {
+    LogLine("Error opening the font %s: out of memory!\n", file.c_str());
+    return false;
 }
 
 bool Engine::SetFontColor(Color color)
@@ -109,7 +114,7 @@ std::string Format(const char* format, Value value)
 // the string collapses to one. A NUL byte ends the layout; it and what follows are
 // appended untouched (drawing stops there too).
 Engine& operator<<(Engine& engine, std::string s)
-{
+try {
     if (engine.glyphWidth == 0 || engine.glyphHeight == 0) return engine;  // no font yet
     const int cols = engine.width / engine.glyphWidth;
     const int linesBefore = engine.lines;
@@ -137,6 +142,9 @@ Engine& operator<<(Engine& engine, std::string s)
     text.append(s, i, std::string::npos);
 
     ScrollForNewLines(engine, linesBefore);
+    return engine;
+} catch (const std::bad_alloc&) {
+    LogLine("Error laying out text: out of memory!\n");
     return engine;
 }
 

@@ -39,6 +39,7 @@ void Texture::Reload()
         ReleaseTextureImages(texture);
 
         Texture* fresh = LoadIMG(texture->file, texture->archive);
+        if (!fresh) continue;  // no memory for it: the texture stays empty
         texture->surface = fresh->surface;
         texture->gl_texture = fresh->gl_texture;
         texture->width = fresh->width;
