@@ -380,15 +380,17 @@ struct PadStep {
     int key;  // what KeyPressed gives in the frame that takes the event
 };
 
-// Pushes every event at once, then takes one frame per event.
+// Takes one frame per event, each pushed just before its frame (queued stick events
+// would be merged into their last, as a busy stick's are).
 void ExpectKeysFrameByFrame(const std::vector<PadStep>& steps)
 {
     UseDummyVideo();
     Engine engine;
     engine.EnableComforts({{0, ' '}, {7, 5}, {6, 'q'}});
     OpenWindow(engine, Renderer::Software);
-    for (PadStep step : steps) ASSERT_EQ(SDL_PushEvent(&step.event), 0);
     for (size_t i = 0; i < steps.size(); ++i) {
+        SDL_Event event = steps[i].event;
+        ASSERT_EQ(SDL_PushEvent(&event), 0);
         engine.Update();
         EXPECT_EQ(engine.KeyPressed(), steps[i].key) << "event " << i;
     }

@@ -282,15 +282,15 @@ TEST(KrummboltLevels, AShortFileIsReportedAndAMissingOneToo)
 // cut short by a file-size limit makes the exit code 1.
 TEST(KrummboltLevels, TheSystemsLimitsGiveVerdictsNotCrashes)
 {
-    // Mines among crates, the exit fenced off: a search of millions of states.
+    // Mines among crates: a search that needs more memory than the limit leaves.
     WriteLevel("heavy.txt", {"55555555555555555555555555555555", "50607667444770646066664647000765",
                              "50666744040000406460644466776065", "50664006660044646666404466000605",
                              "50706404404406006066070047666045", "57406060044066644440606600476605",
                              "54744664064060604470040060646705", "54674046464664066766446066064765",
                              "50446664466706444067066666667665", "57060600040440066606660706060705",
                              "50076444604066004676060667640665", "56066066674466466606646470400005",
-                             "56040607606667776644604404446475", "50460407607476760674464444466685",
-                             "56606066664460706600007647060889", "55555555555555555555555555555555", "11"});
+                             "56040607606667776644604404446475", "50460407607476760674464444466605",
+                             "56606066664460706600007647060009", "55555555555555555555555555555555", "11"});
     WriteLevel("light.txt", WalledLevel('0'));
     struct Case {
         const char* what;
@@ -298,9 +298,9 @@ TEST(KrummboltLevels, TheSystemsLimitsGiveVerdictsNotCrashes)
         const char* arguments;
         std::string output;
     } cases[] = {
-        {"memory", "ulimit -v 60000", "heavy.txt light.txt",
-         "heavy.txt: unknown: the search ran out of memory\nlight.txt: winnable in 13 frames, losing 0 lives\n"},
-        {"file size", "ulimit -f 0", "light.txt >report.txt",
+        {"memory", "ulimit -v 15000", "--runs 0 heavy.txt light.txt",
+         "heavy.txt: unknown: the search ran out of memory\nlight.txt: winnable in 25 frames, losing 0 lives\n"},
+        {"file size", "ulimit -f 0", "--runs 0 light.txt >report.txt",
          "krummbolt-levels: the report could not be written in full\n"},
     };
     for (const Case& c : cases) {
