@@ -104,7 +104,10 @@ void MoveTheStick()
 
 class BusyInput : public Frame, public testing::WithParamInterface<void (*)()> {};
 
-INSTANTIATE_TEST_SUITE_P(MouseAndStick, BusyInput, testing::Values(&MoveTheMouse, &MoveTheStick));
+INSTANTIATE_TEST_SUITE_P(MouseAndStick, BusyInput, testing::Values(&MoveTheMouse, &MoveTheStick),
+                         [](const testing::TestParamInfo<void (*)()>& info) {
+                             return std::string(info.param == &MoveTheMouse ? "Mouse" : "Stick");
+                         });
 
 TEST_P(BusyInput, CostsNoKey)
 {
