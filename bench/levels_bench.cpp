@@ -3,7 +3,7 @@
 // states), the bot's 200 runs, the whole check against its target, and the bot's
 // thinking per frame, which the game's 25 frames a second must leave room for.
 #include "bench_support.h"
-#include "bot.h"
+#include "bot_runs.h"
 #include "level_solver.h"
 
 #include <algorithm>

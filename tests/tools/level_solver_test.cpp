@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Zlib
 // The board proof's verdicts on small and full-size levels, its bounds, the keys it
 // plans, and the bot's record on a level with roaming enemies.
-#include "bot.h"
+#include "bot_runs.h"
 #include "level_solver.h"
 #include "planner.h"
 

@@ -15,7 +15,7 @@
 // otherwise, 2 for a wrong command line.
 #include "level_check.h"
 #include "level_solver.h"
-#include "bot.h"
+#include "bot_runs.h"
 
 #include <sys/stat.h>
 

@@ -3,25 +3,20 @@
 
 #include "bombs.h"
 #include "enemies.h"
-#include "level_solver.h"
 #include "planner.h"
 #include "turn_rules.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
-#include <ctime>
 
 namespace {
 
-constexpr int kTenMinutes = 10 * 60 * 25;  // frames at the game's 25 a second
 constexpr int kHitPenalty = 400;     // a frame in a flame or beside an enemy, in frames of play
 constexpr int kPickUpBonus = 30;     // a pick-up is worth a detour of this many frames
 constexpr int kKillBonus = 40;       // so is an enemy close by, gone
 constexpr int kCloseBy = 6;          // squares within which an enemy counts as close
 constexpr int kHorizon = 60;         // frames the bot's walks look ahead
 constexpr int kBombsWeighed = 3;     // bombs it plans in full each time it thinks
-constexpr double kConfidenceZ = 1.96;
 
 const int kSteps[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
 
@@ -95,26 +90,6 @@ int Score(const Episode& episode, const std::vector<int>& enemies, int player)
     return score;
 }
 
-// The processor time this thread has used: what the bot's thinking costs, whatever
-// else the machine runs meanwhile.
-double ThreadCpuSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + now.tv_nsec * 1e-9;
-}
-
-// The Wilson score interval of a rate of wins in runs.
-void WinInterval(int wins, int runs, double& low, double& high)
-{
-    if (runs == 0) return;
-    const double p = static_cast<double>(wins) / runs, z2 = kConfidenceZ * kConfidenceZ;
-    const double centre = (p + z2 / (2 * runs)) / (1 + z2 / runs);
-    const double spread = kConfidenceZ * std::sqrt(p * (1 - p) / runs + z2 / (4.0 * runs * runs)) / (1 + z2 / runs);
-    low = std::max(0.0, centre - spread);
-    high = std::min(1.0, centre + spread);
-}
-
 }  // namespace
 
 int Bot::NextKey()
@@ -177,49 +152,4 @@ void Bot::Replan()
         expectedBoards_.assign(1, BoardPrint(game.board));
         expectedSquares_.assign(1, player);
     }
-}
-
-BotRun PlayBotRun(const Level& level, unsigned seed, bool timeThinking)
-{
-    BotRun run;
-    game = StartOf(level, true);
-    SetDiceSource(nullptr);
-    std::srand(seed);
-    Bot bot;
-    const TurnHooks hooks{[&] { return !(run.won = true); }, SettleBoard};
-    while (run.frames < kTenMinutes && game.lives > 0) {
-        const double start = timeThinking ? ThreadCpuSeconds() : 0;
-        const int key = bot.NextKey();
-        if (timeThinking) run.thinkSeconds.push_back(ThreadCpuSeconds() - start);
-        run.keys.push_back(key);
-        const int lives = game.lives;
-        PlayFrame(key, hooks);
-        ++run.frames;
-        run.livesLost += std::max(0, lives - game.lives);
-        if (run.won) break;
-    }
-    return run;
-}
-
-BotRecord RecordBot(const Level& level, int runs, std::vector<double>* thinkSeconds)
-{
-    BotRecord record;
-    record.runs = runs;
-    std::vector<int> frames;
-    int livesLost = 0;
-    for (int seed = 1; seed <= runs; ++seed) {
-        const BotRun run = PlayBotRun(level, static_cast<unsigned>(seed), thinkSeconds != nullptr);
-        if (thinkSeconds) thinkSeconds->insert(thinkSeconds->end(), run.thinkSeconds.begin(), run.thinkSeconds.end());
-        livesLost += run.livesLost;
-        if (!run.won) continue;
-        ++record.wins;
-        frames.push_back(run.frames);
-    }
-    WinInterval(record.wins, runs, record.lowWinRate, record.highWinRate);
-    if (!frames.empty()) {
-        std::nth_element(frames.begin(), frames.begin() + frames.size() / 2, frames.end());
-        record.medianFrames = frames[frames.size() / 2];
-    }
-    record.livesLostPerRun = runs ? static_cast<double>(livesLost) / runs : 0;
-    return record;
 }

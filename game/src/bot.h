@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: Zlib
-// A player for the real game, with the planner of the level checker (planner.h): it
+// A player for the real game, with the planner the level checker proves boards with
+// (planner.h), used by the checker to measure levels and by the game's demo. It
 // plays one frame at a time from the real state, board, fuses and enemies, and keys
 // its plans as a person would, a press and then its release, one event a frame.
 //
@@ -12,8 +13,7 @@
 #ifndef KRUMMBOLT_BOT_H
 #define KRUMMBOLT_BOT_H
 
-#include "level_file.h"
-
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -35,28 +35,5 @@ private:
     size_t next_ = 0;
     bool releasing_ = false;    // the last frame pressed a key: this one lets it go
 };
-
-// One run of the bot on a level, from its start with 3 lives and the shortest flames,
-// the game's dice seeded with `seed` (std::srand): enemies and crates as in the game.
-struct BotRun {
-    bool won = false;          // the exit before the lives ran out, within ten minutes
-    int frames = 0;            // frames played
-    int livesLost = 0;
-    std::vector<int> keys;     // one key code a frame, as the engine gives them
-    std::vector<double> thinkSeconds;  // the bot's processor time for each frame, when asked for
-};
-BotRun PlayBotRun(const Level& level, unsigned seed, bool timeThinking = false);
-
-// The bot's record over runs with the seeds 1 to runs; with thinkSeconds, the bot's
-// time for each frame of them is added there.
-struct BotRecord {
-    int runs = 0;
-    int wins = 0;
-    double lowWinRate = 0;   // the 95% confidence interval of the win rate (Wilson's)
-    double highWinRate = 0;
-    int medianFrames = -1;   // of the won runs, -1 without one
-    double livesLostPerRun = 0;
-};
-BotRecord RecordBot(const Level& level, int runs, std::vector<double>* thinkSeconds = nullptr);
 
 #endif

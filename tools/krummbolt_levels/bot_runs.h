@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: Zlib
+// The bot (bot.h) played on a level for the checker, the tests and the benchmark:
+// seeded runs with the game's own dice, and their record.
+#ifndef KRUMMBOLT_BOT_RUNS_H
+#define KRUMMBOLT_BOT_RUNS_H
+
+#include "level_file.h"
+
+#include <vector>
+
+// One run of the bot on a level, from its start with 3 lives and the shortest flames,
+// the game's dice seeded with `seed` (std::srand): enemies and crates as in the game.
+struct BotRun {
+    bool won = false;          // the exit before the lives ran out, within ten minutes
+    int frames = 0;            // frames played
+    int livesLost = 0;
+    std::vector<int> keys;     // one key code a frame, as the engine gives them
+    std::vector<double> thinkSeconds;  // the bot's processor time for each frame, when asked for
+};
+BotRun PlayBotRun(const Level& level, unsigned seed, bool timeThinking = false);
+
+// The bot's record over runs with the seeds 1 to runs; with thinkSeconds, the bot's
+// time for each frame of them is added there.
+struct BotRecord {
+    int runs = 0;
+    int wins = 0;
+    double lowWinRate = 0;   // the 95% confidence interval of the win rate (Wilson's)
+    double highWinRate = 0;
+    int medianFrames = -1;   // of the won runs, -1 without one
+    double livesLostPerRun = 0;
+};
+BotRecord RecordBot(const Level& level, int runs, std::vector<double>* thinkSeconds = nullptr);
+
+#endif
