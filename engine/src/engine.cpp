@@ -11,6 +11,31 @@
 std::string Veltrix_VERSION = "Veltrix v1.0a";
 Engine* engineP = nullptr;
 
+namespace {
+
+// SDL's parts besides video, which the engine starts with it. A program can do without
+// any of them (no joystick driver, say): one that will not start is named in the log
+// and left off. Audio starts when the program opens it (sound.cpp), so that a machine
+// without sound costs a program that makes none nothing, not even a line.
+struct Subsystem {
+    Uint32 flag;
+    const char* name;
+};
+const Subsystem kOtherSubsystems[] = {
+    {SDL_INIT_TIMER, "timer"},
+    {SDL_INIT_CDROM, "CD-ROM"},
+    {SDL_INIT_JOYSTICK, "joystick"},
+};
+
+void StartOtherSubsystems()
+{
+    for (const Subsystem& subsystem : kOtherSubsystems)
+        if (SDL_InitSubSystem(subsystem.flag) < 0)
+            LogLine("Error init SDL %s: %s!\n", subsystem.name, SDL_GetError());
+}
+
+}  // namespace
+
 Engine::Engine()
     : keys(nullptr), screen(nullptr), mouse(0, 0), renderer(Renderer::Software), mode(1),
       width(0), height(0), bpp(0), videoWidth(0), videoHeight(0), flags(0), cursor(nullptr),
@@ -29,6 +54,7 @@ Engine::~Engine()
 {
     ClearClass();
     Quit();
+    CloseAudio();
     engineP = nullptr;
 }
 
@@ -64,11 +90,12 @@ try {
     // Log contract: this line and the three after it are how old programs' logs
     // tell a window that opened from one that did not; tests read each of them.
     LogLine("  Engine init: %dx%d@%d %s\n", w, h, depth, RendererLogName(r));
-    if (SDL_Init(SDL_INIT_EVERYTHING) < 0) {
+    if (SDL_Init(SDL_INIT_VIDEO) < 0) {
         LogLine("Error init SDL: %s!\n", SDL_GetError());
         quit = true;
         return false;
     }
+    StartOtherSubsystems();
     CarryTimingOverSdlRestart();
     LogLine("Init SDL OK\n");
     SDL_EnableUNICODE(1);  // key events carry the typed character
@@ -92,6 +119,7 @@ try {
     }
 
     Texture::Reload();
+    ResumeAudio();
     initialised = true;
     quit = false;
     return true;
@@ -105,6 +133,7 @@ void Engine::Quit()
     // Log contract: the last line of every log, which tests read to see a clean end.
     LogLine("Engine shutdown!\n\n");
     SDL_EnableUNICODE(0);
+    SuspendAudio();  // before SDL, whose audio the mixer plays on
     if (initialised) {
         NoteSdlShutdown();
         SDL_Quit();

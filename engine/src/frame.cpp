@@ -121,6 +121,7 @@ try {
     // Exactly one event per frame; the rest wait in SDL's queue for later frames.
     TakeEvent(event);
     TakeComfortEvent(*this);
+    TakeSoundEvent(*this);
     if (event.type == SDL_QUIT) quit = true;
 
     keys = KeyStates();

@@ -184,4 +184,17 @@ void TakeAskedScreenshot(const RenderBackend& backend);
 // reset, with SDL still started. Nothing when the chooser's window cannot be opened.
 std::optional<Renderer> RunRendererChooser(Engine& engine);
 
+//----------------------------------------------------------------------------------
+// Sound (sound.cpp)
+//----------------------------------------------------------------------------------
+
+// Opens the audio device, when the program has asked for it, and loads every sound;
+// Engine::Init calls it once SDL runs. A device that would not open stays shut.
+void ResumeAudio();
+// Releases every sound's samples and closes the device, keeping the program's wish for
+// audio; Engine::Quit calls it before SDL shuts down.
+void SuspendAudio();
+// Takes the player's mute key out of the frame's event and mutes or unmutes.
+void TakeSoundEvent(Engine& engine);
+
 #endif

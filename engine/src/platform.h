@@ -59,4 +59,15 @@ extern const bool kFrameShownWhileWaiting;
 bool CanShowGlWindowKeepingBackBuffer();
 bool ShowGlWindowKeepingBackBuffer(int width, int height);
 
+//----------------------------------------------------------------------------------
+// Sound
+//----------------------------------------------------------------------------------
+
+// Called once the audio device is open. A browser plays no sound before the person
+// has pressed a key or clicked: the web platform starts its audio then.
+void AfterAudioOpened();
+// Called after each sound that starts to play; the web platform counts them for the
+// page.
+void AfterSoundStarted();
+
 #endif

@@ -179,3 +179,8 @@ bool ShowGlWindowKeepingBackBuffer(int width, int height)
     copy(display, glXGetCurrentDrawable(), 0, 0, width, height);
     return true;
 }
+
+// A desktop plays sound as soon as the device is open.
+void AfterAudioOpened() {}
+
+void AfterSoundStarted() {}

@@ -108,3 +108,17 @@ bool ShowGlWindowKeepingBackBuffer(int, int)
 {
     return false;
 }
+
+// Emscripten's mixer resumes its audio context at the person's first key, click or
+// touch; the page is given the context, to show whether sound runs.
+void AfterAudioOpened()
+{
+    EM_ASM({ Module['audioContext'] = SDL.audioContext; });
+}
+
+// The page counts the sounds started, which says that the game plays them even while
+// the browser keeps them silent.
+void AfterSoundStarted()
+{
+    EM_ASM({ Module['soundsStarted'] = (Module['soundsStarted'] || 0) + 1; });
+}

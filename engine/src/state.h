@@ -138,6 +138,18 @@ struct ArchiveState {
     rf::KeptSurvey kept;    // the survey of the archive last appended to
 };
 
+// Sound effects (sound.cpp). The program's wish for audio outlives the SDL that
+// Engine::Quit shuts down: the next Engine::Init opens the device again.
+struct AudioState {
+    bool wanted = false;     // the program called OpenAudio
+    bool open = false;       // the mixer is open now
+    bool noDevice = false;   // the device would not open: every call does nothing
+    bool muted = false;
+    int muteKey = KeyNone;
+    float volume = 1.0f;     // the program's volume
+    std::vector<Sound*> sounds;  // every live sound, in order of construction
+};
+
 struct EngineState {
     WindowState window;
     PresentationState presentation;
@@ -147,6 +159,7 @@ struct EngineState {
     LogState log;
     ComfortState comforts;
     ArchiveState archive;
+    AudioState audio;
 };
 
 // The engine's state for the process. It lives as long as the process: textures and

@@ -4,6 +4,7 @@
 #include "bombs.h"
 
 #include "game_data.h"
+#include "turn_events.h"
 
 namespace {
 
@@ -62,6 +63,13 @@ int BrokenCrateKind()
     }
 }
 
+// A flame reaches the player.
+void LoseLife()
+{
+    game.lives -= 1;
+    NoteTurnEvent(TurnEvent::PlayerHit);
+}
+
 // Turns the cell into the last piece of an arm, which stops there with `stopCode`.
 int BurnAndStop(Cell& cell, FlameDir direction, int stopCode)
 {
@@ -105,8 +113,10 @@ int BurnByKind(Cell& cell, int remaining, FlameDir direction)
         cell.shape = ArmShape(direction, remaining);
         return kArmGoesOn;
     case FlameEffect::BurnsAndStops:
+        if (kind == CellKind::Enemy) NoteTurnEvent(TurnEvent::EnemyKilled);
         return BurnAndStop(cell, direction, kind == CellKind::Enemy ? CellKind::Enemy : kStopBurnt);
     case FlameEffect::BreaksCrate:
+        NoteTurnEvent(TurnEvent::CrateBroken);
         cell.kind = BrokenCrateKind();
         cell.shape = EndShape(direction);
         return CellKind::Crate;
@@ -136,11 +146,13 @@ void Burst(int x, int y)
     Cell& cell = game.board[x][y];
     cell.timer = 0;
     const int ownRange = game.blastRange;
-    if (cell.kind == CellKind::Mine)
+    const bool mine = cell.kind == CellKind::Mine;
+    NoteTurnEvent(mine ? TurnEvent::MineBurst : TurnEvent::Burst);
+    if (mine)
         game.blastRange = kMineBlastRange;
     else
         cell.kind = CellKind::Flame;
-    if (x == game.playerX && y == game.playerY) game.lives -= 1;
+    if (x == game.playerX && y == game.playerY) LoseLife();
     for (FlameDir direction : {FlameDir::Left, FlameDir::Right, FlameDir::Up, FlameDir::Down})
         SendArm(x, y, direction);
     cell.shape = FlameShape::Centre;
@@ -167,7 +179,7 @@ int BurnCell(int x, int y, int remaining, FlameDir direction, int parity)
     if (!OnBoard(x, y)) return kStopOffBoard;
     Cell& cell = game.board[x][y];
     if (x == game.playerX && y == game.playerY) {
-        game.lives -= 1;
+        LoseLife();
         cell.shape = EndShape(direction);
         return kStopPlayer;
     }

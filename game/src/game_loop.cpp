@@ -5,6 +5,7 @@
 
 #include "board_display.h"
 #include "game_engine.h"
+#include "game_sounds.h"
 #include "level_reader.h"
 #include "turn_rules.h"
 
@@ -68,6 +69,7 @@ bool DeathScreen(Texture* background)
 // the first frame shows it. When the next file is missing the reader sets gameOver.
 bool NextLevelScreen()
 {
+    PlayExitSound();
     ++game.level;
     if (game.lives < kLivesAfterExit) game.lives = kLivesAfterExit;
     PrintLabel("NASTEPNY");
@@ -103,7 +105,9 @@ bool PlayTurn(Texture* background)
 {
     DrawBackground(background);
     if (game.lives <= 0) return DeathScreen(background);
-    return PlayFrame(engine.KeyPressed(), ProgramHooks());
+    const bool goesOn = PlayFrame(engine.KeyPressed(), ProgramHooks());
+    PlayTurnSounds();
+    return goesOn;
 }
 
 void GameOverScreen(Texture* background)
@@ -112,6 +116,7 @@ void GameOverScreen(Texture* background)
     PrintLabel("GAME");
     engine << std::string(" ");
     PrintLabel("OVER");
+    PlayGameOverSound();
     WaitForKeyOverBackground(background);
 }
 
@@ -125,6 +130,7 @@ int StartGame(Texture*& background)
     engine.SetFPSLimit(kFramesPerSecond);
     background = LoadIMG("tlo.png", "");
     if (!background->IsOk()) return kExitNoBackground;
+    OpenGameSounds();
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     LoadCurrentLevel();
     return kExitOk;

@@ -4,6 +4,7 @@
 #include "bombs.h"
 #include "enemies.h"
 #include "game_data.h"
+#include "turn_events.h"
 
 namespace {
 
@@ -19,9 +20,13 @@ bool Step(int dx, int dy, const TurnHooks& hooks)
     if (!PlayerMayEnter(target)) return true;  // walls, crates, enemies, bombs and the rest
     switch (target.kind) {
     case CellKind::Exit: return hooks.exitReached();
-    case CellKind::RangeBonus: ++game.blastRange; break;
+    case CellKind::RangeBonus:
+        ++game.blastRange;
+        NoteTurnEvent(TurnEvent::PickUp);
+        break;
     case CellKind::LifeBonus:
         if (game.lives < kMaxLives) ++game.lives;
+        NoteTurnEvent(TurnEvent::PickUp);
         break;
     default: break;
     }
@@ -33,7 +38,9 @@ bool Step(int dx, int dy, const TurnHooks& hooks)
 void LayBomb()
 {
     Cell& square = game.board[game.playerX][game.playerY];
-    if (square.timer < 1) square.timer = kBombFuse;
+    if (square.timer >= 1) return;  // one bomb a square
+    square.timer = kBombFuse;
+    NoteTurnEvent(TurnEvent::BombLaid);
 }
 
 // The quit key: the player's own square bursts in this turn's bomb pass, and the loop
@@ -91,6 +98,7 @@ bool ApplyKey(int key, const TurnHooks& hooks)
 
 bool PlayFrame(int key, const TurnHooks& hooks)
 {
+    TakeTurnEvents();  // what others played through the rules meanwhile is not this turn's
     ++game.frameCounter;
     if (!OnBoard(game.playerX, game.playerY)) game.playerX = game.playerY = 0;
     game.key = key;

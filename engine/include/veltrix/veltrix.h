@@ -537,6 +537,89 @@ bool RFEndsInsideHeader(std::string archive);
 /** @} */
 
 /**
+ * @defgroup sound Sound
+ * @brief Sound effects over SDL_mixer, for a program that turns them on.
+ *
+ * A program opens audio with one call, loads its effects from files or RF archive
+ * members and plays them without waiting; a program that never calls OpenAudio makes
+ * no sound and behaves as if the module were not there. The player owns the volume:
+ * the key the program names mutes and unmutes, and VELTRIX_AUDIO=0 in the environment
+ * starts silent. Without a sound device (none in the machine, SDL_AUDIODRIVER naming a
+ * missing driver, a device in use) OpenAudio logs one line and every later call
+ * returns at once, doing nothing. Audio closes with Engine::Quit, which releases every
+ * sound's samples, and opens again with the next Engine::Init, which loads them again.
+ * See @ref sound_page for an overview with an example.
+ * @{
+ */
+
+/// One sound effect, with the names it was loaded from. Its samples are loaded while
+/// audio is open, and released when audio closes.
+class Sound {
+public:
+    std::string file;       ///< sound file path, or the member name when archive is set
+    std::string archive;    ///< RF archive that holds the sound; empty for a plain file
+    struct Mix_Chunk* samples; ///< the sound mixed and ready (SDL_mixer's); null: none
+
+    /// Makes an empty sound, known to the engine, which loads it when audio opens.
+    Sound();
+    /// Stops the sound where it plays, releases its samples and leaves the engine.
+    ~Sound();
+    /// Not copyable: the engine lists each sound once.
+    Sound(const Sound&) = delete;
+    /// Not assignable: the engine lists each sound once.
+    Sound& operator=(const Sound&) = delete;
+
+    /// Whether the sound holds samples to play.
+    /// @return true when it was loaded while audio is open
+    bool IsOk();
+    /// Starts the sound on a free channel and returns at once; several sounds, and the
+    /// same sound several times, play together. Nothing when muted, when audio is not
+    /// open, when the sound holds nothing or when every channel is busy.
+    /// @param volume  from 0 (silent) to 1 (as recorded), times the program's volume
+    void Play(float volume = 1.0f);
+};
+
+/// Opens the audio device for sound effects: 44,100 Hz stereo, mixed in buffers of
+/// 1,024 frames (23 ms), so a sound starts within about 50 ms of its Play. Opens now when
+/// a window is open, otherwise with the next Engine::Init, and again after every
+/// renderer change. From then on muteKey, as Engine::KeyPressed gives it, mutes and
+/// unmutes; it reaches the program as no key at all.
+///
+/// Logs "Opening audio OK" or "Error opening audio: REASON!" (then every sound call
+/// does nothing), "Sound off" or "Sound on" when
+/// the player mutes or unmutes; "Sound off (VELTRIX_AUDIO=0)" when the environment
+/// starts it muted.
+/// @param muteKey  the key code that mutes and unmutes (KeyNone: none)
+/// @return false when there is no sound device; true when audio is open or will open
+///         with the next Engine::Init
+bool OpenAudio(int muteKey);
+/// Closes the audio device and stops using it: no sound plays until OpenAudio is called
+/// again. Sound objects stay valid, without samples. Writes nothing to the log.
+void CloseAudio();
+/// Loads a sound file (or, with archive set, a member of that RF archive): WAV, or any
+/// other format SDL_mixer reads. While audio is not open the sound is only named, and
+/// loaded when audio opens.
+///
+/// Logs "Opening sound: FILE OK" or "Error opening sound: FILE: REASON!", after the reader's
+/// lines (LoadFromRF) for an archive member; nothing while audio is not open.
+/// @param file     the sound file, or the member's name in the archive
+/// @param archive  the RF archive, or "" for a plain file
+/// @return a new sound, owned by the caller, always; test Sound::IsOk
+Sound* LoadSound(std::string file, std::string archive);
+/// Mutes or unmutes all sound, as the player's mute key does. Muting stops the sounds
+/// that play. Logs "Sound off" or "Sound on" when it changes.
+/// @param muted  true for silence
+void SetAudioMuted(bool muted);
+/// Whether sound is muted, by the player's key, by VELTRIX_AUDIO=0 or by SetAudioMuted.
+/// @return true while muted
+bool AudioMuted();
+/// Sets the program's volume, which scales every sound played from now on.
+/// @param volume  from 0 (silent) to 1 (as recorded, the start value)
+void SetAudioVolume(float volume);
+
+/** @} */
+
+/**
  * @defgroup globals Exported globals
  * @brief The live engine, the version text and the frame timing.
  * @{

@@ -1,0 +1,223 @@
+// SPDX-License-Identifier: Zlib
+// Sound effects over SDL_mixer. A program asks for audio once (OpenAudio); the device
+// opens while SDL runs, that is from Engine::Init to Engine::Quit, and every sound is
+// loaded again each time it opens, as textures are for a new renderer. Without a
+// device the module stays off and every call returns at once.
+#include "internal.h"
+
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <new>
+
+namespace {
+
+// 44.1 kHz in buffers of 1,024 frames: a sound reaches the output within two buffers
+// (46 ms) of its Play, the most a player does not hear as lag.
+constexpr int kFrequency = 44100;
+constexpr int kOutputChannels = 2;
+constexpr int kBufferFrames = 1024;
+// Sounds that can play at once: a burst, the crates it breaks and an enemy it kills,
+// with room for the next bursts of a chain.
+constexpr int kMixingChannels = 16;
+
+AudioState& Audio()
+{
+    return Internals().audio;
+}
+
+// Whether sound calls do anything: the program asked for audio and the device opened.
+bool AudioPlays()
+{
+    return Audio().open;
+}
+
+// A sound's samples from its file or archive member; null, with the reason as SDL's
+// error, when there are none.
+Mix_Chunk* DecodeSound(const Sound& sound)
+{
+    if (sound.archive.empty()) {
+        if (IsRegularFile(sound.file)) return Mix_LoadWAV_RW(SDL_RWFromFile(sound.file.c_str(), "rb"), 1);
+        SDL_SetError("no such file");
+        return nullptr;
+    }
+    int count = 0;
+    char* bytes = LoadFromRF(sound.file, sound.archive, count);
+    if (!bytes) {
+        SDL_SetError("no such member in %s", sound.archive.c_str());
+        return nullptr;
+    }
+    // SDL_mixer converts the samples into a buffer of its own, so the bytes may go.
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes, count), 1);
+    delete[] bytes;
+    return chunk;
+}
+
+// Loads a sound's samples while audio is open, with its line in the log.
+void LoadSamples(Sound& sound)
+{
+    if (!AudioPlays() || sound.samples) return;
+    sound.samples = DecodeSound(sound);
+    if (sound.samples)
+        LogLine("Opening sound: %s OK\n", sound.file.c_str());
+    else
+        LogLine("Error opening sound: %s: %s!\n", sound.file.c_str(), Mix_GetError());
+}
+
+void ReleaseSamples(Sound& sound)
+{
+    if (sound.samples) Mix_FreeChunk(sound.samples);  // stops the channels that play it
+    sound.samples = nullptr;
+}
+
+// The player's start: VELTRIX_AUDIO=0 starts muted, 1 or nothing with sound.
+void MuteFromEnvironment()
+{
+    const char* value = std::getenv("VELTRIX_AUDIO");
+    if (!value || std::string(value) == "1") return;
+    if (std::string(value) == "0") {
+        Audio().muted = true;
+        LogLine("Sound off (VELTRIX_AUDIO=0)\n");
+        return;
+    }
+    LogLine("Error: VELTRIX_AUDIO=%s is not 0 or 1!\n", value);
+}
+
+// Opens the mixer on SDL's audio, which may not have started with SDL. False, with the
+// reason in the log, when there is no device to open.
+bool OpenMixer()
+{
+    if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) {
+        LogLine("Error opening audio: %s!\n", SDL_GetError());
+        return false;
+    }
+    if (Mix_OpenAudio(kFrequency, AUDIO_S16SYS, kOutputChannels, kBufferFrames) < 0) {
+        LogLine("Error opening audio: %s!\n", Mix_GetError());
+        return false;
+    }
+    Mix_AllocateChannels(kMixingChannels);
+    LogLine("Opening audio OK\n");
+    AfterAudioOpened();
+    return true;
+}
+
+// A channel that plays nothing now; -1 when every one is busy.
+int FreeChannel()
+{
+    for (int channel = 0; channel < kMixingChannels; ++channel)
+        if (!Mix_Playing(channel)) return channel;
+    return -1;
+}
+
+}  // namespace
+
+Sound::Sound() : samples(nullptr)
+{
+    Audio().sounds.push_back(this);
+}
+
+Sound::~Sound()
+{
+    ReleaseSamples(*this);
+    std::vector<Sound*>& sounds = Audio().sounds;
+    sounds.erase(std::remove(sounds.begin(), sounds.end(), this), sounds.end());
+}
+
+bool Sound::IsOk()
+{
+    return samples != nullptr;
+}
+
+void Sound::Play(float volume)
+{
+    AudioState& audio = Audio();
+    if (!audio.open || audio.muted || !samples) return;
+    const int channel = FreeChannel();
+    if (channel < 0) return;  // a sound lost in a crowd of them is not missed
+    const float scaled = std::clamp(volume, 0.0f, 1.0f) * audio.volume;
+    Mix_Volume(channel, static_cast<int>(scaled * MIX_MAX_VOLUME + 0.5f));
+    if (Mix_PlayChannel(channel, samples, 0) >= 0) AfterSoundStarted();
+}
+
+bool OpenAudio(int muteKey)
+{
+    AudioState& audio = Audio();
+    if (audio.noDevice) return false;
+    if (!audio.wanted) MuteFromEnvironment();
+    audio.wanted = true;
+    audio.muteKey = muteKey;
+    if (engineP && engineP->initialised) ResumeAudio();
+    return !audio.noDevice;
+}
+
+void CloseAudio()
+{
+    SuspendAudio();
+    Audio().wanted = false;
+}
+
+// Without the memory for the sound object there is none to give: null, with the
+// error line; without the memory to load it, the sound comes back empty.
+Sound* LoadSound(std::string file, std::string archive)
+{
+    Sound* sound = nullptr;
+    try {
+        sound = new Sound;
+        sound->file = file;
+        sound->archive = archive;
+        LoadSamples(*sound);
+    } catch (const std::bad_alloc&) {
+        LogLine("Error opening sound: %s: out of memory!\n", file.c_str());
+    }
+    return sound;
+}
+
+void SetAudioMuted(bool muted)
+{
+    AudioState& audio = Audio();
+    if (audio.muted == muted) return;
+    audio.muted = muted;
+    if (audio.open && muted) Mix_HaltChannel(-1);
+    LogLine(muted ? "Sound off\n" : "Sound on\n");
+}
+
+bool AudioMuted()
+{
+    return Audio().muted;
+}
+
+void SetAudioVolume(float volume)
+{
+    Audio().volume = std::clamp(volume, 0.0f, 1.0f);
+}
+
+void ResumeAudio()
+{
+    AudioState& audio = Audio();
+    if (!audio.wanted || audio.open || audio.noDevice) return;
+    if (!OpenMixer()) {
+        audio.noDevice = true;
+        return;
+    }
+    audio.open = true;
+    for (Sound* sound : audio.sounds) LoadSamples(*sound);
+}
+
+void SuspendAudio()
+{
+    AudioState& audio = Audio();
+    if (!audio.open) return;
+    for (Sound* sound : audio.sounds) ReleaseSamples(*sound);
+    Mix_CloseAudio();
+    audio.open = false;
+}
+
+void TakeSoundEvent(Engine& engine)
+{
+    const AudioState& audio = Audio();
+    if (!audio.open || audio.muteKey == KeyNone) return;
+    if (engine.event.type != SDL_KEYDOWN || engine.KeyPressed() != audio.muteKey) return;
+    SetAudioMuted(!audio.muted);
+    engine.event.type = 0;
+}
