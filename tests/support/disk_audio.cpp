@@ -1,14 +1,13 @@
 // SPDX-License-Identifier: Zlib
 #include "disk_audio.h"
 
-#include "test_support.h"
-
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 
 namespace testing_support {
 
@@ -43,7 +42,8 @@ long AudioFramesWritten()
 
 std::vector<int> AudioFrom(long from)
 {
-    const std::string bytes = ReadFile(kOutputFile);
+    std::ifstream file(kOutputFile, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     std::vector<int> samples;
     for (size_t at = static_cast<size_t>(from) * kBytesPerFrame; at + kBytesPerFrame <= bytes.size();
          at += kBytesPerFrame) {
