@@ -180,6 +180,27 @@ TEST(GamePlay, QuitBurstsThePlayersSquareInOneMoreFrameThenGameOver)
     EXPECT_EQ(game.WaitForExit(kPrompt), 0);
 }
 
+// Without a sound device (here a driver that does not exist, which made sdl12-compat
+// refuse to start SDL at all) the game plays as ever, silently, and says so once.
+TEST(GameSound, WithoutASoundDriverTheGamePlaysAndEndsWithOneLineInTheLog)
+{
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    StageFont();
+    StageBackground();
+    Corridor().Write("lvl1.txt");
+    Game game;
+    ASSERT_TRUE(game.WaitForWindow());
+    game.Type("space Right Right m q");
+    Game::Pause(0.3);
+    game.Type("space");
+    EXPECT_EQ(game.WaitForExit(kPrompt), 0);
+    const std::string log = testing_support::ReadLog();
+    int errors = 0;
+    for (const std::string& line : testing_support::SplitLines(log)) errors += line.rfind("Error", 0) == 0;
+    EXPECT_EQ(errors, 1) << log;
+    EXPECT_TRUE(testing_support::Contains(log, "Error opening audio: ")) << log;
+}
+
 // The shipped level 2 (crates among pillars, no enemies), read and drawn by the real
 // program; its frame with a fresh bomb is the README's screenshot.
 TEST(GamePlay, AShippedLevelIsDrawnAsItsFileSays)
