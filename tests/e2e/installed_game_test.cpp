@@ -186,6 +186,31 @@ TEST(InstalledGame, TwoStartsAtOnceBothStart)
     }
 }
 
+// The installed game makes sound with what its package depends on: a bomb laid in the
+// player's level is heard in the output of SDL's disk audio driver.
+TEST(InstalledGame, PlaysSound)
+{
+    const Installation installed = Install();
+    fs::create_directories(installed.playDir);
+    Fixture own;
+    own.Write((installed.playDir / "lvl1.txt").string());
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", fs::absolute("audio.raw").c_str(), 1);
+    setenv("SDL_DISKAUDIODELAY", "23", 1);  // at a device's pace
+    {
+        Game game(installed.command);
+        ASSERT_TRUE(game.WaitForWindow());
+        game.Type("space");
+        Game::Pause(0.5);
+        EXPECT_EQ(game.CloseWithAltF4(kPrompt), 0);
+    }
+    unsetenv("SDL_AUDIODRIVER");
+    const std::string output = Contents("audio.raw");
+    EXPECT_NE(output.find_first_not_of('\0'), std::string::npos)
+        << output.size() << " bytes of silence; the log:\n" << Contents(installed.playDir / "Log.txt");
+    EXPECT_EQ(fs::read_symlink(installed.playDir / "bomb.wav"), installed.data / "bomb.wav");
+}
+
 // The play folder by the XDG rules: $XDG_DATA_HOME/krummbolt when that is an absolute
 // path, else ~/.local/share/krummbolt; with no home either, the launcher says so.
 TEST(InstalledGame, ThePlayFolderFollowsTheXdgRules)
