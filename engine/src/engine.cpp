@@ -23,7 +23,9 @@ struct Subsystem {
 };
 const Subsystem kOtherSubsystems[] = {
     {SDL_INIT_TIMER, "timer"},
+#ifdef SDL_INIT_CDROM  // a browser's SDL has none
     {SDL_INIT_CDROM, "CD-ROM"},
+#endif
     {SDL_INIT_JOYSTICK, "joystick"},
 };
 
