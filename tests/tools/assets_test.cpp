@@ -205,7 +205,7 @@ TEST(MakeAssets, RefusesMalformedSourcesAndWritesNoPicture)
 }
 
 // A sound file as SDL reads it, samples scaled to -1 .. 1.
-struct Sound {
+struct WavData {
     int rate = 0;
     std::vector<double> samples;
 
@@ -214,12 +214,12 @@ struct Sound {
 
 // Reads path with SDL's WAV reader, which SDL_mixer uses for WAV files too; the game's
 // sounds must be 16-bit mono at a rate the mixer converts from cleanly.
-Sound ReadSound(const std::string& path)
+WavData ReadWav(const std::string& path)
 {
     SDL_AudioSpec spec;
     Uint8* bytes = nullptr;
     Uint32 length = 0;
-    Sound sound;
+    WavData sound;
     if (!SDL_LoadWAV(path.c_str(), &spec, &bytes, &length)) {
         ADD_FAILURE() << path << ": " << SDL_GetError();
         return sound;
@@ -250,7 +250,7 @@ double Rms(const std::vector<double>& samples)
 
 // Sign changes per second between samples from and to: the higher the pitch (or, for
 // noise, the brighter the hiss), the more.
-double Crossings(const Sound& sound, size_t from, size_t to)
+double Crossings(const WavData& sound, size_t from, size_t to)
 {
     int count = 0;
     for (size_t i = from + 1; i < to; ++i) count += (sound.samples[i - 1] < 0) != (sound.samples[i] < 0);
@@ -260,7 +260,7 @@ double Crossings(const Sound& sound, size_t from, size_t to)
 enum class Pitch { Rising, Falling, Either };
 
 // Whether the pitch of the sound's last third is well above or below that of its first.
-Pitch PitchCourse(const Sound& sound)
+Pitch PitchCourse(const WavData& sound)
 {
     const size_t third = sound.samples.size() / 3;
     const double first = Crossings(sound, 0, third), last = Crossings(sound, sound.samples.size() - third, sound.samples.size());
@@ -269,11 +269,11 @@ Pitch PitchCourse(const Sound& sound)
     return Pitch::Either;
 }
 
-Sound BuiltSound(const std::string& name) { return ReadSound(std::string(KRUMMBOLT_STAGE_DIR) + "/" + name); }
+WavData BuiltWav(const std::string& name) { return ReadWav(std::string(KRUMMBOLT_STAGE_DIR) + "/" + name); }
 
 // Each effect as it is meant to sound. Every one peaks at half of full scale or less, so
-// that a burst, a crate and a pick-up in one frame still leave room in the mix, yet
-// loud enough to be heard (its RMS) over the others.
+// that a burst, a crate and a pick-up in one frame still leave room in the mix, and is
+// loud enough (its RMS) to be heard beside the others.
 TEST(BuiltSounds, EachHasTheLengthLoudnessAndPitchOfItsDesign)
 {
     struct Case {
@@ -287,7 +287,8 @@ TEST(BuiltSounds, EachHasTheLengthLoudnessAndPitchOfItsDesign)
                           Case{"hit.wav", 0.2, 0.6, Pitch::Falling}, Case{"exit.wav", 0.4, 1.0, Pitch::Rising},
                           Case{"gameover.wav", 1.0, 1.5, Pitch::Falling}}) {
         SCOPED_TRACE(c.file);
-        const Sound sound = BuiltSound(c.file);
+        const WavData sound = BuiltWav(c.file);
+        ASSERT_FALSE(sound.samples.empty());
         EXPECT_GE(sound.Seconds(), c.shortest);
         EXPECT_LE(sound.Seconds(), c.longest);
         EXPECT_GE(Peak(sound.samples), 0.1);
@@ -303,7 +304,7 @@ TEST(BuiltSounds, EachHasTheLengthLoudnessAndPitchOfItsDesign)
 
 TEST(BuiltSounds, AMinesBurstIsShorterAndBrighterThanABombs)
 {
-    const Sound mine = BuiltSound("mine.wav"), burst = BuiltSound("burst.wav");
+    const WavData mine = BuiltWav("mine.wav"), burst = BuiltWav("burst.wav");
     EXPECT_LT(mine.Seconds(), burst.Seconds() * 0.8);
     EXPECT_GT(Crossings(mine, 0, mine.samples.size()), 2 * Crossings(burst, 0, burst.samples.size()));
 }
