@@ -1,12 +1,12 @@
 # SPDX-License-Identifier: Zlib
-# Stages what the page packs (font.png, tlo.png, every level file) in STAGE_DIR and
+# Stages what the page packs (font.png, tlo.png, the sounds, every level file) in STAGE_DIR and
 # copies the page and its manifest from PAGE_DIR, and the game's icons, to WEB_DIR;
 # touches STAMP when a packed file changed, so that the game is linked (and its files
 # packed) again. Level names such as "lvl;.txt" cannot stand in a CMake list, so the
 # files are staged as a folder and compared whole.
 cmake_minimum_required(VERSION 3.18)
-file(MAKE_DIRECTORY ${WORK_DIR}/pictures ${WORK_DIR}/icons)
-execute_process(COMMAND ${MAKE_ASSETS} ${SOURCE_DIR}/assets ${WORK_DIR}/pictures ${WORK_DIR}/icons
+file(MAKE_DIRECTORY ${WORK_DIR}/made ${WORK_DIR}/icons)
+execute_process(COMMAND ${MAKE_ASSETS} ${SOURCE_DIR}/assets ${WORK_DIR}/made ${WORK_DIR}/icons
                 RESULT_VARIABLE failed)
 if(failed)
   message(FATAL_ERROR "make_assets failed")
@@ -15,7 +15,9 @@ endif()
 set(fresh ${STAGE_DIR}.fresh)
 file(REMOVE_RECURSE ${fresh})
 file(MAKE_DIRECTORY ${fresh})
-file(COPY ${WORK_DIR}/pictures/font.png ${WORK_DIR}/pictures/tlo.png DESTINATION ${fresh})
+# make_assets writes the game's sounds, and only those, as WAV files.
+file(GLOB sounds ${WORK_DIR}/made/*.wav)
+file(COPY ${WORK_DIR}/made/font.png ${WORK_DIR}/made/tlo.png ${sounds} DESTINATION ${fresh})
 file(COPY ${SOURCE_DIR}/assets/levels/ DESTINATION ${fresh} FILES_MATCHING PATTERN "lvl*.txt")
 execute_process(COMMAND diff -r -q ${fresh} ${STAGE_DIR} OUTPUT_QUIET ERROR_QUIET RESULT_VARIABLE differ)
 if(differ)

@@ -98,7 +98,7 @@ TEST(InstalledGame, StartsFromItsDesktopEntryOnLevelOneAndClosesOnAltF4)
 {
     const Installation installed = Install();
     PlayAndClose(installed, Fixture::Read(installed.data / "lvl1.txt"), "level_one");
-    for (const char* asset : {"font.png", "tlo.png", "lvl1.txt", "lvl2.txt"})
+    for (const char* asset : {"font.png", "tlo.png", "burst.wav", "gameover.wav", "lvl1.txt", "lvl2.txt"})
         EXPECT_EQ(fs::read_symlink(installed.playDir / asset), installed.data / asset) << asset;
 }
 

@@ -1,12 +1,19 @@
 // SPDX-License-Identifier: Zlib
-// The game's built pictures and the tool that builds them: font.png meets the glyph
-// layout the game draws with, and make_assets refuses malformed sources.
+// The game's built pictures and sounds and the tool that builds them: font.png meets
+// the glyph layout the game draws with, each sound has the length and loudness it is
+// designed for, the sounds come out the same at every build, and make_assets refuses
+// malformed sources.
 #include "png_file.h"
+#include "test_support.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
@@ -142,12 +149,18 @@ TEST(BuiltBackground, CoversTheWindow)
         for (int x = 0; x < background.width; x += 7) ASSERT_EQ(background.At(x, y)[3], 255) << x << "," << y;
 }
 
+// Runs make_assets with the sources of sourceDir, writing into outDir; its exit code.
+int RunMakeAssets(const std::string& sourceDir, const std::string& outDir)
+{
+    return std::system((std::string(MAKE_ASSETS) + " '" + sourceDir + "' '" + outDir + "' 2>make_assets.err").c_str());
+}
+
 // Runs make_assets on sources written into the current folder; its exit code.
 int MakeAssets(const std::string& font, const std::string& background)
 {
     std::ofstream("font.txt") << font;
     std::ofstream("tlo.txt") << background;
-    return std::system((std::string(MAKE_ASSETS) + " . . 2>make_assets.err").c_str());
+    return RunMakeAssets(".", ".");
 }
 
 std::string Errors()
@@ -189,6 +202,141 @@ TEST(MakeAssets, RefusesMalformedSourcesAndWritesNoPicture)
     RgbaImage font;
     ASSERT_TRUE(ReadPng("font.png", font));
     EXPECT_EQ(font.At(16 + 4, 16 + 8)[3], 255) << "glyph 3: second column, second row of cells";
+}
+
+// A sound file as SDL reads it, samples scaled to -1 .. 1.
+struct WavData {
+    int rate = 0;
+    std::vector<double> samples;
+
+    double Seconds() const { return rate ? static_cast<double>(samples.size()) / rate : 0; }
+};
+
+// Reads path with SDL's WAV reader, which SDL_mixer uses for WAV files too; the game's
+// sounds must be 16-bit mono at a rate the mixer converts from cleanly.
+WavData ReadWav(const std::string& path)
+{
+    SDL_AudioSpec spec;
+    Uint8* bytes = nullptr;
+    Uint32 length = 0;
+    WavData sound;
+    if (!SDL_LoadWAV(path.c_str(), &spec, &bytes, &length)) {
+        ADD_FAILURE() << path << ": " << SDL_GetError();
+        return sound;
+    }
+    EXPECT_EQ(spec.format, AUDIO_S16LSB) << path;
+    EXPECT_EQ(spec.channels, 1) << path;
+    EXPECT_TRUE(spec.freq == 22050 || spec.freq == 44100) << path << ": " << spec.freq;
+    sound.rate = spec.freq;
+    for (Uint32 i = 0; i + 1 < length; i += 2)
+        sound.samples.push_back(static_cast<Sint16>(bytes[i] | bytes[i + 1] << 8) / 32768.0);
+    SDL_FreeWAV(bytes);
+    return sound;
+}
+
+double Peak(const std::vector<double>& samples)
+{
+    double peak = 0;
+    for (double s : samples) peak = std::max(peak, std::abs(s));
+    return peak;
+}
+
+double Rms(const std::vector<double>& samples)
+{
+    double sum = 0;
+    for (double s : samples) sum += s * s;
+    return samples.empty() ? 0 : std::sqrt(sum / samples.size());
+}
+
+// Sign changes per second between samples from and to: the higher the pitch (or, for
+// noise, the brighter the hiss), the more.
+double Crossings(const WavData& sound, size_t from, size_t to)
+{
+    int count = 0;
+    for (size_t i = from + 1; i < to; ++i) count += (sound.samples[i - 1] < 0) != (sound.samples[i] < 0);
+    return to > from ? count * static_cast<double>(sound.rate) / (to - from) : 0;
+}
+
+enum class Pitch { Rising, Falling, Either };
+
+// Whether the pitch of the sound's last third is well above or below that of its first.
+Pitch PitchCourse(const WavData& sound)
+{
+    const size_t third = sound.samples.size() / 3;
+    const double first = Crossings(sound, 0, third), last = Crossings(sound, sound.samples.size() - third, sound.samples.size());
+    if (last > first * 1.3) return Pitch::Rising;
+    if (first > last * 1.3) return Pitch::Falling;
+    return Pitch::Either;
+}
+
+WavData BuiltWav(const std::string& name) { return ReadWav(std::string(KRUMMBOLT_STAGE_DIR) + "/" + name); }
+
+// Each effect as it is meant to sound. Every one peaks at half of full scale or less, so
+// that a burst, a crate and a pick-up in one frame still leave room in the mix, and is
+// loud enough (its RMS) to be heard beside the others.
+TEST(BuiltSounds, EachHasTheLengthLoudnessAndPitchOfItsDesign)
+{
+    struct Case {
+        const char* file;
+        double shortest, longest;  // seconds
+        Pitch pitch;
+    };
+    for (const Case& c : {Case{"bomb.wav", 0.03, 0.15, Pitch::Falling}, Case{"burst.wav", 0.4, 0.6, Pitch::Falling},
+                          Case{"mine.wav", 0.15, 0.4, Pitch::Either}, Case{"crate.wav", 0.08, 0.25, Pitch::Falling},
+                          Case{"pickup.wav", 0.15, 0.4, Pitch::Rising}, Case{"enemy.wav", 0.15, 0.4, Pitch::Falling},
+                          Case{"hit.wav", 0.2, 0.6, Pitch::Falling}, Case{"exit.wav", 0.4, 1.0, Pitch::Rising},
+                          Case{"gameover.wav", 1.0, 1.5, Pitch::Falling}}) {
+        SCOPED_TRACE(c.file);
+        const WavData sound = BuiltWav(c.file);
+        ASSERT_FALSE(sound.samples.empty());
+        EXPECT_GE(sound.Seconds(), c.shortest);
+        EXPECT_LE(sound.Seconds(), c.longest);
+        EXPECT_GE(Peak(sound.samples), 0.1);
+        EXPECT_LE(Peak(sound.samples), 0.5);
+        EXPECT_GE(Rms(sound.samples), 0.05);
+        EXPECT_LE(Rms(sound.samples), 0.25);
+        if (c.pitch != Pitch::Either) {
+            EXPECT_EQ(PitchCourse(sound), c.pitch);
+        }
+        EXPECT_LT(std::abs(sound.samples.back()), 0.01) << "ends in silence, without a click";
+    }
+}
+
+TEST(BuiltSounds, AMinesBurstIsShorterAndBrighterThanABombs)
+{
+    const WavData mine = BuiltWav("mine.wav"), burst = BuiltWav("burst.wav");
+    EXPECT_LT(mine.Seconds(), burst.Seconds() * 0.8);
+    EXPECT_GT(Crossings(mine, 0, mine.samples.size()), 2 * Crossings(burst, 0, burst.samples.size()));
+}
+
+// No clock, no unseeded random, no floating point that differs between builds: two
+// runs, and the build's own run, give the same bytes.
+TEST(MakeAssets, WritesTheSameFilesTwiceInARow)
+{
+    namespace fs = std::filesystem;
+    fs::create_directories("first");
+    fs::create_directories("second");
+    ASSERT_EQ(RunMakeAssets(KRUMMBOLT_ASSETS_DIR, "first"), 0) << Errors();
+    ASSERT_EQ(RunMakeAssets(KRUMMBOLT_ASSETS_DIR, "second"), 0) << Errors();
+    int sounds = 0;
+    for (const fs::directory_entry& file : fs::directory_iterator("first")) {
+        const std::string name = file.path().filename();
+        SCOPED_TRACE(name);
+        const std::string bytes = testing_support::ReadFile(file.path());
+        EXPECT_EQ(bytes, testing_support::ReadFile("second/" + name));
+        EXPECT_EQ(bytes, testing_support::ReadFile(std::string(KRUMMBOLT_STAGE_DIR) + "/" + name));
+        sounds += file.path().extension() == ".wav";
+    }
+    EXPECT_EQ(sounds, 9);
+}
+
+TEST(MakeAssets, SaysWhichSoundItCannotWriteAndFails)
+{
+    namespace fs = std::filesystem;
+    fs::create_directories("out/burst.wav");
+    EXPECT_NE(RunMakeAssets(KRUMMBOLT_ASSETS_DIR, "out"), 0);
+    EXPECT_TRUE(testing_support::Contains(Errors(), "cannot write out/burst.wav")) << Errors();
+    EXPECT_TRUE(fs::is_directory("out/burst.wav"));
 }
 
 }  // namespace

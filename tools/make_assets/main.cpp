@@ -1,18 +1,21 @@
 // SPDX-License-Identifier: Zlib
-// make_assets: builds the game's pictures from their text sources.
+// make_assets: builds the game's pictures from their text sources, and its sounds.
 //
 //     make_assets ASSETS_DIR OUT_DIR [ICON_DIR]
 //     make_assets --picture ART_FILE OUT_PNG
 //
 // reads ASSETS_DIR/font.txt (pixel art) and ASSETS_DIR/tlo.txt (a painting script)
 // and writes OUT_DIR/font.png, OUT_DIR/tlo.png and OUT_DIR/ascii.png (the same
-// letters and digits in plain ASCII order, for the engine's examples). With ICON_DIR
+// letters and digits in plain ASCII order, for the engine's examples), and the game's
+// sound effects beside them as WAV files (bomb.wav, burst.wav, ...: see
+// game_sounds.cpp), synthesized the same byte for byte at every build. With ICON_DIR
 // it also writes the game's icon there, the font's bomb at the sizes a desktop asks
 // for: krummbolt-16.png ... krummbolt-256.png. Exits 1 with a message naming the
 // file and line when a source is malformed, leaving no half-written picture behind.
 // With --picture it writes the one picture of ART_FILE, pixel art in font.txt's form
 // (size, cell, colour and glyph lines), such as the examples' cursor.
 #include "backdrop.h"
+#include "game_sounds.h"
 #include "pixel_font.h"
 
 #include <cstdio>
@@ -37,6 +40,19 @@ int MakePicture(const std::string& art, const std::string& out)
     if (!WritePng(out, picture.image)) {
         std::fprintf(stderr, "make_assets: cannot write %s\n", out.c_str());
         return 1;
+    }
+    return 0;
+}
+
+// Writes every sound effect of the game into folder; 0 on success, 1 with a message.
+int MakeSounds(const std::string& folder)
+{
+    for (const SoundEffect& effect : GameSounds()) {
+        const std::string path = folder + "/" + effect.file;
+        if (!WriteWav(path, Synthesize(effect.voices, kSoundRate), kSoundRate)) {
+            std::fprintf(stderr, "make_assets: cannot write %s\n", path.c_str());
+            return 1;
+        }
     }
     return 0;
 }
@@ -78,5 +94,5 @@ int main(int argc, char** argv)
             return 1;
         }
     }
-    return 0;
+    return MakeSounds(out);
 }
