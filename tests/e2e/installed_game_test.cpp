@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: Zlib
 // The installed game as a player starts it: through the command of its desktop entry
 // (or of its action that shows a demo), which runs the launcher, which runs the game in
-// a play folder of the player's own
-// ($XDG_DATA_HOME/krummbolt) where the shipped assets are linked. The launcher adds
-// missing links and renews those of earlier installations; it must leave the player's
-// own files and links there alone, change nothing in a folder that is complete, let
-// two starts at once both start, and the game must read the player's files in place
-// of the shipped ones.
+// a play folder of the player's own ($XDG_DATA_HOME/krummbolt) where the shipped assets
+// are linked; --help answers without it. The launcher adds missing links and renews
+// those of earlier installations; it must leave the player's own files and links there
+// alone, change nothing in a folder that is complete, let two starts at once both
+// start, and the game must read the player's files in place of the shipped ones.
 //
 // The build is installed into the test's folder first (the cases may run in one
 // process: each works in a folder of its own); with KRUMMBOLT_INSTALLED_PREFIX

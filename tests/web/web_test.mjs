@@ -5,9 +5,9 @@
 // end-to-end tests compose (krummbolt-screen-check); no error in the console. Walking
 // and the bomb are played with the keyboard and with the touch controls of a phone,
 // upright and sideways. At an address ending in "?demo" the computer plays level 1 to
-// level 2 by itself, until a key ends it. The page installs, plays with the network cut, and takes a new
-// build's files. Then the page's frame rate and main-thread time per frame over 20 s
-// of play.
+// level 2 by itself, until a key ends it. The page installs, plays with the network
+// cut, and takes a new build's files. Then the page's frame rate and main-thread time
+// per frame over 20 s of play.
 //
 //   node web_test.mjs SITE_DIR SCREEN_CHECK LEVEL_1 [REPORT_TARGET]
 //
