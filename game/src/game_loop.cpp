@@ -4,6 +4,7 @@
 #include "game_loop.h"
 
 #include "board_display.h"
+#include "demo.h"
 #include "game_engine.h"
 #include "game_sounds.h"
 #include "level_reader.h"
@@ -41,14 +42,14 @@ void DrawBackground(Texture* background)
 
 // Waits for a key with the background drawn under every frame, testing the key before
 // each update so that a key taken by this turn's update ends the wait at once. False
-// when the window is closed instead.
+// when the window is closed instead, or the key ends a demo.
 bool WaitForKeyOverBackground(Texture* background)
 {
-    while (engine.KeyPressed() == KeyNone) {
+    for (int frames = 0; !PauseOver(engine.KeyPressed(), frames); ++frames) {
         DrawBackground(background);
         if (!engine.Update()) return false;
     }
-    return true;
+    return !EndsDemo(engine.KeyPressed());
 }
 
 // The death screen: the word under the last board, a fresh start of lives, score and
@@ -67,6 +68,7 @@ bool DeathScreen(Texture* background)
 // The next-level screen, when a step runs into the Exit. The message stands after
 // the board of the last turn; the background is not drawn during the wait, so only
 // the first frame shows it. When the next file is missing the reader sets gameOver.
+// False when the window is closed during the wait, or its key ends a demo.
 bool NextLevelScreen()
 {
     PlayExitSound();
@@ -74,9 +76,11 @@ bool NextLevelScreen()
     if (game.lives < kLivesAfterExit) game.lives = kLivesAfterExit;
     PrintLabel("NASTEPNY");
     PrintLabel("POZIOM");
+    int frames = 0;
     do {
         if (!engine.Update()) return false;
-    } while (engine.KeyPressed() == KeyNone);
+    } while (!PauseOver(engine.KeyPressed(), frames++));
+    if (EndsDemo(engine.KeyPressed())) return false;
     LoadCurrentLevel();
     return true;
 }
@@ -105,7 +109,9 @@ bool PlayTurn(Texture* background)
 {
     DrawBackground(background);
     if (game.lives <= 0) return DeathScreen(background);
-    const bool goesOn = PlayFrame(engine.KeyPressed(), ProgramHooks());
+    const int pressed = engine.KeyPressed();
+    if (EndsDemo(pressed)) return false;
+    const bool goesOn = PlayFrame(TurnKey(pressed), ProgramHooks());
     PlayTurnSounds();
     return goesOn;
 }
@@ -122,7 +128,7 @@ void GameOverScreen(Texture* background)
 
 int StartGame(Texture*& background)
 {
-    engine.SetCaption("Krummbolt v1,41");
+    engine.SetCaption(GameCaption());
     // Fullscreen, a larger window, screenshots and the gamepad, for the player.
     engine.EnableComforts({{kPadA, kKeyBomb}, {kPadBack, kKeyQuit}, {kPadStart, KeyReturn}});
     if (!engine.Init(kWindowWidth, kWindowHeight, 32, SDL_DOUBLEBUF, Renderer::OpenGL)) return kExitNoWindowOrFont;

@@ -12,7 +12,8 @@ constexpr int kExitNoWindowOrFont = 1;  // the window or text mode could not be 
 constexpr int kExitNoBackground = 2;    // "tlo.png" did not load
 
 // The whole program: start-up, the main loop and the game-over screen. Returns the
-// exit code. A window closed during one of the waits ends the program at once with 0.
+// exit code. A window closed during one of the waits, or a key that ends a demo
+// (demo.h), ends the program at once with 0.
 int RunGame();
 
 // Opens the window, enters text mode, sets the frame limit, loads the background
@@ -21,11 +22,12 @@ int StartGame(Texture*& background);
 
 // One turn of the main loop: background, death screen or the key of this frame, bomb
 // pass, enemy pass every third turn, and the board drawn into the text buffer.
-// False when the window was closed during a screen that waited for a key.
+// False when the window was closed during a screen that waited for a key, or a key
+// ended a demo.
 bool PlayTurn(Texture* background);
 
 // Acts on the key code of this frame: a step, a bomb or the quit. False when the
-// window was closed during the next-level screen.
+// window was closed during the next-level screen, or its key ended a demo.
 bool ActOnKey(int key);
 
 // The game-over screen: the words under the last board, then a wait for a key (or

@@ -125,7 +125,7 @@ TEST(GameScreens, TheExitLeadsToTheNextLevelScreenThenGameOverAfterTheLastLevel)
     // The words follow the last board; after the first frame the wait shows them on
     // the cleared screen.
     const std::string board = BoardText(level.Drawn(2, 1), 3, 0);
-    EXPECT_LT(ScreenMismatch(game, ComposeScreen(board + Label("NASTEPNY") + Label("POZIOM"), false), "next_level"),
+    EXPECT_LT(ScreenMismatch(game, ComposeScreen(board + NextLevelWords(), false), "next_level"),
               kSameCell);
 
     game.Type("space");  // no lvl2.txt: game over, the finished level still drawn
@@ -244,7 +244,7 @@ TEST(GameScreens, ClosingTheWindowDuringAnyWaitEndsTheProgramPromptly)
     exitNextDoor.Put(2, 1, '9');
     const std::vector<Case> cases = {
         {"game over", Corridor(), "q", GameOverWords()},
-        {"next level", exitNextDoor, "Right", Label("NASTEPNY") + Label("POZIOM")},
+        {"next level", exitNextDoor, "Right", NextLevelWords()},
         {"death", MineTrap(), "", Label("ZGINALES")},
     };
     for (const Case& c : cases) {
@@ -255,9 +255,7 @@ TEST(GameScreens, ClosingTheWindowDuringAnyWaitEndsTheProgramPromptly)
         Game game;
         ASSERT_TRUE(game.WaitForWindow());
         if (*c.keys) game.Type(c.keys);
-        // The words stand in lines 20 and 21, over the background or the cleared screen.
-        const std::string words = std::string(20, '\n') + c.words;
-        EXPECT_LT(ScreenMismatch(game, {ComposeScreen(words), ComposeScreen(words, false)}, "wait", 20, 21, 8), kSameCell);
+        EXPECT_LT(ScreenMismatch(game, WaitingScreens(c.words), "wait", kFirstWordsRow, kLastWordsRow, 8), kSameCell);
         EXPECT_EQ(game.WaitForExit(0.3), -1) << "the wait goes on until a key or a close";
         EXPECT_EQ(game.CloseWithAltF4(kPrompt), 0);
     }

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
+#include <utility>
 
 namespace e2e {
 
@@ -24,7 +25,6 @@ namespace {
 
 constexpr int kWidth = 640;
 constexpr int kHeight = 480;
-const char* const kCaption = "Krummbolt v1,41";
 
 double Now()
 {
@@ -49,12 +49,15 @@ int ShiftOf(unsigned long mask)
 
 }  // namespace
 
+const char* const kGameCaption = "Krummbolt v1,41";
+const char* const kDemoCaption = "Krummbolt v1,41 (demo)";
+
 void StageFont() { Copy("font.png"); }
 void StageBackground() { Copy("tlo.png"); }
 
 Game::Game() : Game(std::vector<std::string>{KRUMMBOLT_PROGRAM}) {}
 
-Game::Game(const std::vector<std::string>& command)
+Game::Game(const std::vector<std::string>& command, std::string caption) : caption_(std::move(caption))
 {
     std::vector<char*> argv;
     for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
@@ -80,7 +83,7 @@ Game::~Game()
 bool Game::WaitForWindow(double seconds)
 {
     const double deadline = Now() + seconds;
-    while (!(window_ = testing_support::FindTopLevelWindow(kCaption, kWidth, kHeight)) && Now() < deadline) Pause(0.1);
+    while (!(window_ = testing_support::FindTopLevelWindow(caption_, kWidth, kHeight)) && Now() < deadline) Pause(0.1);
     return window_ && testing_support::GiveKeyboard(window_);
 }
 

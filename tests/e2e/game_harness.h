@@ -18,21 +18,25 @@ namespace e2e {
 void StageFont();
 void StageBackground();
 
+// The captions of the game's window, in play and in a demo.
+extern const char* const kGameCaption;
+extern const char* const kDemoCaption;
+
 // The krummbolt program started in the current folder, in a process group of its own;
 // or another command (a program on the PATH and its arguments), such as the installed
-// game's launcher or valgrind running the game.
+// game's launcher or valgrind running the game, whose window has that caption.
 class Game {
 public:
     // The built krummbolt.
     Game();
-    explicit Game(const std::vector<std::string>& command);
+    explicit Game(const std::vector<std::string>& command, std::string caption = kGameCaption);
     ~Game();  // kills whatever the command started if it is still running
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
 
-    // Waits (up to seconds) for the game's 640 x 480 window, wherever it stands, and
-    // gives it the keyboard focus and the pointer, so that typed keys reach it. False
-    // when no window appeared.
+    // Waits (up to seconds) for the game's 640 x 480 window, found by its caption and
+    // size wherever it stands, and gives it the keyboard focus and the pointer, so that
+    // typed keys reach it. False when no window appeared.
     bool WaitForWindow(double seconds = 20);
     // Types keys, xdotool names separated by spaces ("Right space q"), one at a time
     // with a pause longer than a frame between them.
@@ -52,6 +56,7 @@ public:
     double Age() const;
 
 private:
+    std::string caption_;
     pid_t pid_ = -1;
     unsigned long window_ = 0;
     double startedAt_ = 0;

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: Zlib
-// The installed game as a player starts it: through the command of its desktop entry,
-// which runs the launcher, which runs the game in a play folder of the player's own
-// ($XDG_DATA_HOME/krummbolt) where the shipped assets are linked. The launcher adds
-// missing links and renews those of earlier installations; it must leave the player's
-// own files and links there alone, change nothing in a folder that is complete, let
-// two starts at once both start, and the game must read the player's files in place
-// of the shipped ones.
+// The installed game as a player starts it: through the command of its desktop entry
+// (or of its action that shows a demo), which runs the launcher, which runs the game in
+// a play folder of the player's own ($XDG_DATA_HOME/krummbolt) where the shipped assets
+// are linked; --help answers without it. The launcher adds missing links and renews
+// those of earlier installations; it must leave the player's own files and links there
+// alone, change nothing in a folder that is complete, let two starts at once both
+// start, and the game must read the player's files in place of the shipped ones.
 //
 // The build is installed into the test's folder first (the cases may run in one
 // process: each works in a folder of its own); with KRUMMBOLT_INSTALLED_PREFIX
@@ -43,6 +43,7 @@ std::string Contents(const fs::path& path)
 struct Installation {
     fs::path data;                     // the shipped pictures and levels
     std::vector<std::string> command;  // the desktop entry's command, split into words
+    std::vector<std::string> demo;     // the command of its action "Watch a demo"
     fs::path playDir;                  // the player's folder: $XDG_DATA_HOME/krummbolt
 };
 
@@ -62,14 +63,21 @@ Installation Install()
     setenv("PATH", ((prefix / "games").string() + ":" + std::getenv("PATH")).c_str(), 1);
     setenv("XDG_DATA_HOME", fs::absolute("data").c_str(), 1);
 
-    Installation installed{prefix / KRUMMBOLT_DATA_DIR, {}, fs::absolute("data/krummbolt")};
+    Installation installed{prefix / KRUMMBOLT_DATA_DIR, {}, {}, fs::absolute("data/krummbolt")};
+    // Each group's Exec line, by the group's name.
+    std::map<std::string, std::vector<std::string>> commands;
     std::istringstream entry(Contents(prefix / KRUMMBOLT_DESKTOP_FILE));
+    std::string group;
     for (std::string line; std::getline(entry, line);) {
+        if (line.rfind('[', 0) == 0) group = line;
         if (line.rfind("Exec=", 0) != 0) continue;
         std::istringstream words(line.substr(5));
-        for (std::string word; words >> word;) installed.command.push_back(word);
+        for (std::string word; words >> word;) commands[group].push_back(word);
     }
+    installed.command = commands["[Desktop Entry]"];
+    installed.demo = commands["[Desktop Action demo]"];
     EXPECT_FALSE(installed.command.empty()) << "no Exec line in " << prefix / KRUMMBOLT_DESKTOP_FILE;
+    EXPECT_FALSE(installed.demo.empty()) << "no demo action in " << prefix / KRUMMBOLT_DESKTOP_FILE;
     // The screens are composed from the installed pictures.
     for (const char* picture : {"font.png", "tlo.png"})
         fs::copy_file(installed.data / picture, picture, fs::copy_options::overwrite_existing);
@@ -132,6 +140,28 @@ TEST(InstalledGame, APlayersOwnFilesSurviveAStartAndTheirLevelIsPlayed)
     EXPECT_EQ(fs::read_symlink(installed.playDir / "lvl3.txt"), links.at("lvl3.txt")) << "a broken link of theirs";
     EXPECT_EQ(fs::read_symlink(installed.playDir / "font.png"), installed.data / "font.png") << "renewed";
     EXPECT_EQ(fs::read_symlink(installed.playDir / "lvl4.txt"), installed.data / "lvl4.txt") << "added";
+}
+
+// The desktop entry's action shows a demo, in the window captioned for one; a key ends
+// it with exit code 0.
+TEST(InstalledGame, TheDesktopActionShowsADemoThatAKeyEnds)
+{
+    const Installation installed = Install();
+    Game game(installed.demo, kDemoCaption);
+    ASSERT_TRUE(game.WaitForWindow()) << "no window captioned " << kDemoCaption;
+    game.Type("x");
+    EXPECT_EQ(game.WaitForExit(kPrompt), 0);
+}
+
+// --help says what the command takes, without a folder to play in.
+TEST(InstalledGame, HelpNamesTheDemoAndMakesNoPlayFolder)
+{
+    const Installation installed = Install();
+    const std::string command = "'" + installed.command.front() + "' --help >help.txt";
+    const int status = std::system(command.c_str());
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_NE(Contents("help.txt").find("--demo"), std::string::npos) << Contents("help.txt");
+    EXPECT_FALSE(fs::exists(installed.playDir));
 }
 
 // Each entry of the folder by name: the identity and time of change of what stands

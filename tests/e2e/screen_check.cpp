@@ -8,7 +8,9 @@
 //       further argument draws the cell X,Y with any one of GLYPHS (level 1's board
 //       after a burst, say, shows floor or a pick-up where the crate was).
 //   krummbolt-screen-check SHOT.png --game-over
-//       the game-over words in text lines 20 and 21, under a board of 16 rows.
+//   krummbolt-screen-check SHOT.png --next-level
+//       the words of the game-over or the next-level screen in text lines 20 and 21,
+//       under a board of 16 rows, over the background or the cleared screen.
 //
 // Prints how much the worst text cell differs from the nearest expected picture and
 // writes that picture beside the screenshot as NAME_expected.png. Exit status 0 when
@@ -18,6 +20,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -26,7 +29,6 @@ using namespace e2e;
 namespace {
 
 constexpr int kLives = 3;
-constexpr int kBoardLines = 20;  // the empty line, the framed board and the status line
 
 struct Expected {
     std::vector<RgbaImage> pictures;
@@ -36,7 +38,8 @@ struct Expected {
 int Usage()
 {
     std::fprintf(stderr, "usage: krummbolt-screen-check SHOT.png LEVEL X,Y SCORE [X,Y=GLYPHS ...]\n"
-                         "       krummbolt-screen-check SHOT.png --game-over\n");
+                         "       krummbolt-screen-check SHOT.png --game-over\n"
+                         "       krummbolt-screen-check SHOT.png --next-level\n");
     return 2;
 }
 
@@ -82,10 +85,12 @@ int main(int argc, char** argv)
 {
     if (argc < 3) return Usage();
     Expected expected;
-    if (std::string(argv[2]) == "--game-over") {
-        expected.pictures.push_back(ComposeScreen(std::string(kBoardLines, '\n') + GameOverWords()));
-        expected.firstRow = kBoardLines;
-        expected.lastRow = kBoardLines + 1;
+    const std::map<std::string, std::string> waits = {{"--game-over", GameOverWords()},
+                                                      {"--next-level", NextLevelWords()}};
+    if (const auto wait = waits.find(argv[2]); wait != waits.end()) {
+        expected.pictures = WaitingScreens(wait->second);
+        expected.firstRow = kFirstWordsRow;
+        expected.lastRow = kLastWordsRow;
     } else if (!ParseBoard(argc, argv, expected)) {
         return Usage();
     }

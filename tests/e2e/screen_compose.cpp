@@ -72,6 +72,8 @@ RgbaImage BackgroundImage() { return Picture("tlo.png"); }
 
 std::string GameOverWords() { return "\n\t" + Label("GAME") + " " + Label("OVER"); }
 
+std::string NextLevelWords() { return Label("NASTEPNY") + Label("POZIOM"); }
+
 std::string Label(const std::string& word)
 {
     std::string shifted = word;
@@ -125,6 +127,12 @@ RgbaImage ComposeScreen(const std::string& text, bool withBackground)
         ++column;
     }
     return screen;
+}
+
+std::vector<RgbaImage> WaitingScreens(const std::string& words)
+{
+    const std::string text = std::string(kFirstWordsRow, '\n') + words;
+    return {ComposeScreen(text), ComposeScreen(text, false)};
 }
 
 double CellDifference(const RgbaImage& a, const RgbaImage& b, int column, int row)

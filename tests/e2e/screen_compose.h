@@ -44,12 +44,22 @@ std::string Label(const std::string& word);
 std::string Number(int value);
 // What the game-over screen appends to the text buffer.
 std::string GameOverWords();
+// What the next-level screen appends to the text buffer.
+std::string NextLevelWords();
 
 // The screen that text drawn in 16 x 16 cells from the top-left corner over the
 // background should give: every byte but the line feed takes one cell and shows the
 // font's glyph for it (nothing for cells outside the font image).
 // Without the background the text stands on the black of a cleared screen.
 RgbaImage ComposeScreen(const std::string& text, bool withBackground = true);
+
+// The text lines in which the words of a screen that waits for a key stand, under the
+// empty line, the framed board of 16 rows and the status line, whatever the board is.
+constexpr int kFirstWordsRow = 20;
+constexpr int kLastWordsRow = 21;
+// The pictures of those lines while a screen waits with the words: over the background,
+// and over the cleared screen of the later frames of a wait that draws none.
+std::vector<RgbaImage> WaitingScreens(const std::string& words);
 
 // Mean difference per colour channel (0..255) between two pictures in the text cell at
 // column, row.

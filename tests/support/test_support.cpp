@@ -327,10 +327,15 @@ bool SomeFrameShowsPicture(Engine& engine, const std::function<void()>& draw, co
 
 namespace {
 
+// Xlib's own handler ends the process at an error. A window may vanish between two
+// requests about it (a program ending, or a library making its window again while the
+// tests look for windows); each call then fails by its result, which the callers check.
+int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+
 // A connection of its own to the X display, closed when it goes.
 class XConnection {
 public:
-    XConnection() : display_(XOpenDisplay(nullptr)) {}
+    XConnection() : display_(XOpenDisplay(nullptr)) { XSetErrorHandler(IgnoreXError); }
     ~XConnection()
     {
         if (display_) XCloseDisplay(display_);

@@ -4,9 +4,10 @@
 // and the game-over screen, each screen checked against the picture the desktop
 // end-to-end tests compose (krummbolt-screen-check); no error in the console. Walking
 // and the bomb are played with the keyboard and with the touch controls of a phone,
-// upright and sideways. The page installs, plays with the network cut, and takes a new
-// build's files. Then the page's frame rate and main-thread time per frame over 20 s
-// of play.
+// upright and sideways. At an address ending in "?demo" the computer plays level 1 to
+// level 2 by itself, until a key ends it. The page installs, plays with the network
+// cut, and takes a new build's files. Then the page's frame rate and main-thread time
+// per frame over 20 s of play.
 //
 //   node web_test.mjs SITE_DIR SCREEN_CHECK LEVEL_1 [REPORT_TARGET]
 //
@@ -38,6 +39,8 @@ const crate = { x: 10, y: 7 };
 const promptSeconds = 5;
 const loadSeconds = 30;
 const benchSeconds = 20;
+// How long the demo's bot may take over level 1, whatever the level is.
+const demoLevelSeconds = 180;
 
 const types = {
   ".html": "text/html; charset=utf-8",
@@ -347,6 +350,31 @@ describe("the browser build", () => {
       await page.close();
     });
   }
+});
+
+describe("the demo", () => {
+  it("plays level 1 by itself at an address ending in ?demo, says so, goes on to level 2 and ends at a key", async () => {
+    const page = await openGame({ site: `${url}?demo` });
+    const nextLevel = await waitForScreen(page, ["--next-level"], demoLevelSeconds);
+    assert.ok(nextLevel.matched, nextLevel.report);
+    assert.equal(await page.title(), "Krummbolt v1,41 (demo)");
+    assert.match(await page.$eval("#help", (help) => help.innerText), /^A demo: the computer plays/);
+
+    // The screen goes on by itself after about two seconds, to level 2's board.
+    const deadline = Date.now() + loadSeconds * 1000;
+    let words = nextLevel;
+    while (words.matched && Date.now() < deadline) words = await waitForScreen(page, ["--next-level"], 0);
+    assert.ok(!words.matched, `the next-level screen stayed: ${words.report}`);
+    assert.ok(words.seen - nextLevel.seen >= 1000, `the next-level screen went after ${words.seen - nextLevel.seen} ms`);
+    assert.equal(await page.$("a"), null, "the demo ended instead of playing level 2");
+
+    // A key ends the demo; the page then offers the game itself.
+    await page.keyboard.press("x");
+    const play = await page.waitForSelector("a", { timeout: promptSeconds * 1000 });
+    assert.deepEqual(await play.evaluate((a) => [a.textContent, a.href]), ["play", url]);
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
 });
 
 // The name of the cache the site's service worker keeps the page in.
