@@ -4,7 +4,7 @@
 // and the game-over screen, each screen checked against the picture the desktop
 // end-to-end tests compose (krummbolt-screen-check); no error in the console. Walking
 // and the bomb are played with the keyboard and with the touch controls of a phone,
-// upright and sideways. At an address ending in "?demo" the computer plays level 1 to
+// upright and sideways. The first key starts the page's sound, and the burst is played. At an address ending in "?demo" the computer plays level 1 to
 // level 2 by itself, until a key ends it. The page installs, plays with the network
 // cut, and takes a new build's files. Then the page's frame rate and main-thread time
 // per frame over 20 s of play.
@@ -350,6 +350,23 @@ describe("the browser build", () => {
       await page.close();
     });
   }
+});
+
+describe("sound", () => {
+  // A browser plays nothing before the person's first key: the key that quits bursts the
+  // player's square, and the game asks the mixer for the burst's sound in that frame.
+  it("starts the page's audio at the first key and plays the burst of the quit key", async () => {
+    const page = await openGame({});
+    assert.ok((await waitForScreen(page, board(start.x, start.y), loadSeconds)).matched);
+    assert.equal(await page.evaluate(() => Module.soundsStarted ?? 0), 0, "a sound before any burst");
+    await page.keyboard.press("q");
+    assert.ok((await waitForScreen(page, ["--game-over"])).matched);
+    await page.waitForFunction(() => Module.audioContext?.state === "running", { timeout: promptSeconds * 1000 });
+    // The burst, the player hit by it, and the game-over screen's sound.
+    assert.ok((await page.evaluate(() => Module.soundsStarted)) >= 3);
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
 });
 
 describe("the demo", () => {
