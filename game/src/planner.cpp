@@ -519,6 +519,7 @@ public:
         }
         const int nearer = NearestToExit();
         if (nearer >= 0) episodes.push_back(WalkTo(nearer, Episode::Kind::ToSquare));
+        if (options_.waitFrames > 0) episodes.push_back(Wait());
         return episodes;
     }
 
@@ -549,6 +550,20 @@ private:
         episode.hits = walk_.Cost(node) / kHitCost;
         episode.endSquare = square;
         episode.guess = distances_[square];
+        Finish(episode);
+        return episode;
+    }
+
+    // Standing still for a while, as the future burns round the player.
+    Episode Wait()
+    {
+        Episode episode;
+        episode.kind = Episode::Kind::Wait;
+        episode.keys.assign(options_.waitFrames, PlanKey::None);
+        for (int frame = 1; frame <= options_.waitFrames; ++frame)
+            if (future_.Knows(frame) && future_.Flames(frame - 1).test(Start())) ++episode.hits;
+        episode.endSquare = Start();
+        episode.guess = distances_[Start()];
         Finish(episode);
         return episode;
     }
