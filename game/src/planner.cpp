@@ -235,7 +235,7 @@ private:
 // Nodes waiting to be settled, cheapest first. A walk's costs grow by a few units a
 // frame, or by kHitCost for a frame in a flame: the near costs wait in a ring of
 // buckets, one cost each (Dial's), the rare far ones in a heap until the ring gets
-// there. This is the walks' inner loop, and the heap alone made it several times slower.
+// there. This is the walks' inner loop; with a heap alone the bot took a third longer.
 class NodeQueue {
 public:
     // A node reached at a cost no lower than the last one taken.
@@ -285,7 +285,7 @@ struct Node {
 };
 
 // A node's cost, apart from the rest of it: the walk looks up far more costs than it
-// changes, and packed tight they stay in the processor's cache.
+// changes, and kept apart more of them share a cache line.
 struct NodeCost {
     unsigned generation;
     int cost;
@@ -560,8 +560,9 @@ private:
         Episode episode;
         episode.kind = Episode::Kind::Wait;
         episode.keys.assign(options_.waitFrames, PlanKey::None);
-        for (int frame = 1; frame <= options_.waitFrames; ++frame)
-            if (future_.Knows(frame) && future_.Flames(frame - 1).test(Start())) ++episode.hits;
+        const bool nearEnemy = options_.danger && options_.danger->test(Start());
+        for (int frame = 0; frame < options_.waitFrames && future_.Knows(frame); ++frame)
+            episode.hits += future_.Flames(frame).test(Start()) + nearEnemy;
         episode.endSquare = Start();
         episode.guess = distances_[Start()];
         Finish(episode);
