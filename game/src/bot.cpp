@@ -17,6 +17,7 @@ constexpr int kKillBonus = 40;       // so is an enemy close by, gone
 constexpr int kCloseBy = 6;          // squares within which an enemy counts as close
 constexpr int kHorizon = 60;         // frames the bot's walks look ahead
 constexpr int kBombsWeighed = 3;     // bombs it plans in full each time it thinks
+constexpr int kIdleFrames = 3;       // with nothing worth doing, it waits for an enemy pass
 
 const int kSteps[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
 
@@ -136,20 +137,19 @@ void Bot::Replan()
     options.horizon = kHorizon;
     options.walkFrames = kHorizon;
     options.bombsWeighed = kBombsWeighed;
+    options.waitFrames = kIdleFrames;
     const std::vector<Episode> episodes = PlanEpisodes(options);
     SetDiceSource(nullptr);
     const int player = SquareOf(game.playerX, game.playerY);
-    const Episode* best = nullptr;
+    // Waiting is what is left when nothing else is worth doing; it also spares the bot
+    // thinking again in every frame of a wait, as long as the game goes as foreseen.
+    const Episode* best = &episodes.back();
     for (const Episode& episode : episodes)
-        if (!best || Score(episode, enemies_, player) < Score(*best, enemies_, player)) best = &episode;
+        if (episode.kind != Episode::Kind::Wait &&
+            (best->kind == Episode::Kind::Wait || Score(episode, enemies_, player) < Score(*best, enemies_, player)))
+            best = &episode;
     next_ = 0;
-    if (best && !best->keys.empty()) {
-        plan_ = best->keys;
-        expectedBoards_ = best->expectedBoards;
-        expectedSquares_ = best->expectedSquares;
-    } else {  // nothing to do but wait and look again
-        plan_.assign(1, 0);
-        expectedBoards_.assign(1, BoardPrint(game.board));
-        expectedSquares_.assign(1, player);
-    }
+    plan_ = best->keys;
+    expectedBoards_ = best->expectedBoards;
+    expectedSquares_ = best->expectedSquares;
 }

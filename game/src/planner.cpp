@@ -232,13 +232,63 @@ private:
     mutable std::vector<uint64_t> prints_;
 };
 
+// Nodes waiting to be settled, cheapest first. A walk's costs grow by a few units a
+// frame, or by kHitCost for a frame in a flame: the near costs wait in a ring of
+// buckets, one cost each (Dial's), the rare far ones in a heap until the ring gets
+// there. This is the walks' inner loop; with a heap alone the bot took a third longer.
+class NodeQueue {
+public:
+    // A node reached at a cost no lower than the last one taken.
+    void Push(int cost, int node)
+    {
+        if (cost < current_ + kRing) {
+            ring_[cost % kRing].push_back(node);
+            ++near_;
+        } else {
+            far_.push({-cost, node});
+        }
+    }
+    bool Empty() const { return near_ == 0 && far_.empty(); }
+    // Takes a cheapest node; `cost` is set to its cost.
+    int Pop(int& cost)
+    {
+        if (near_ == 0) current_ = -far_.top().first;
+        for (;; ++current_) {
+            while (!far_.empty() && -far_.top().first < current_ + kRing) {
+                ring_[-far_.top().first % kRing].push_back(far_.top().second);
+                ++near_;
+                far_.pop();
+            }
+            std::vector<int>& bucket = ring_[current_ % kRing];
+            if (bucket.empty()) continue;
+            const int node = bucket.back();
+            bucket.pop_back();
+            --near_;
+            cost = current_;
+            return node;
+        }
+    }
+
+private:
+    static constexpr int kRing = kStep + kFootprintWait;  // more than a step costs, or a wait
+    std::array<std::vector<int>, kRing> ring_;
+    std::priority_queue<std::pair<int, int>> far_;  // (-cost, node)
+    int current_ = 0;
+    int near_ = 0;
+};
+
 // A square in a frame of a walk: the best way there.
 struct Node {
-    int cost;
     int parent;      // the node it came from, -1 at the start
     int frame;
     int8_t key;      // the key that came from the parent: an arrow, or 0 for a wait
+};
+
+// A node's cost, apart from the rest of it: the walk looks up far more costs than it
+// changes, and kept apart more of them share a cache line.
+struct NodeCost {
     unsigned generation;
+    int cost;
 };
 
 // The best walks from a square over a board's future: over squares and frames, a step
@@ -249,10 +299,11 @@ public:
     Walk(const BoardFuture& future, int start, int startFrame, int startCost, int lastFrame, bool throughFlames,
          const PlanOptions& options)
         : future_(future), lastFrame_(lastFrame), throughFlames_(throughFlames), options_(options),
-          generation_(++generations_), nodes_(Spare<Node>::Take())
+          generation_(++generations_), nodes_(Spare<Node>::Take()), costs_(Spare<NodeCost>::Take())
     {
         // Nodes left over from an earlier walk are of another generation: unreached.
         nodes_.resize(std::max(nodes_.size(), static_cast<size_t>(future.Slots()) * kSquares));
+        costs_.resize(nodes_.size());
         firstArrival_.fill(-1);
         if (!future.Knows(startFrame)) return;
         Reach(start, startFrame, startCost, -1, 0);
@@ -261,7 +312,11 @@ public:
 
     Walk(const Walk&) = delete;
     Walk& operator=(const Walk&) = delete;
-    ~Walk() { Spare<Node>::Give(std::move(nodes_)); }
+    ~Walk()
+    {
+        Spare<Node>::Give(std::move(nodes_));
+        Spare<NodeCost>::Give(std::move(costs_));
+    }
 
     // The node of the best arrival at a square, free to act, or -1.
     int ArrivalAt(int square) const { return firstArrival_[square]; }
@@ -307,8 +362,6 @@ public:
     }
 
 private:
-    using Entry = std::pair<int64_t, int>;  // (cost, frame) packed, node
-
     // Records a way to a square in a frame when it is the best so far.
     void Reach(int square, int frame, int cost, int parent, int key)
     {
@@ -316,8 +369,9 @@ private:
         if (slot < 0) return;
         const int node = slot * kSquares + square;
         if (cost >= CostOf(node)) return;
-        nodes_[node] = Node{cost, parent, frame, static_cast<int8_t>(key), generation_};
-        queue_.push({-static_cast<int64_t>(cost), node});
+        nodes_[node] = Node{parent, frame, static_cast<int8_t>(key)};
+        costs_[node] = NodeCost{generation_, cost};
+        queue_.Push(cost, node);
     }
 
     // What standing on a square in a frame costs, or -1 when the walk may not.
@@ -335,10 +389,10 @@ private:
     // Settles the nodes cheapest first (Dijkstra's order).
     void Run()
     {
-        while (!queue_.empty()) {
-            const auto [negCost, node] = queue_.top();
-            queue_.pop();
-            if (-negCost != CostOf(node)) continue;
+        while (!queue_.Empty()) {
+            int cost = 0;
+            const int node = queue_.Pop(cost);
+            if (cost != CostOf(node)) continue;
             const int square = node % kSquares;
             const int frame = nodes_[node].frame;
             if (firstArrival_[square] < 0) firstArrival_[square] = node;
@@ -384,13 +438,14 @@ private:
     const bool throughFlames_;
     const PlanOptions& options_;
     // A node's cost, INT_MAX while this walk has not reached it.
-    int CostOf(int node) const { return nodes_[node].generation == generation_ ? nodes_[node].cost : INT_MAX; }
+    int CostOf(int node) const { return costs_[node].generation == generation_ ? costs_[node].cost : INT_MAX; }
 
     static inline unsigned generations_ = 0;  // tells each walk's nodes from an earlier walk's
     const unsigned generation_;
     std::vector<Node> nodes_;
+    std::vector<NodeCost> costs_;
     std::array<int, kSquares> firstArrival_;
-    std::priority_queue<Entry> queue_;
+    NodeQueue queue_;
     int exitNode_ = -1;
     int exitKey_ = 0;
     int exitCost_ = INT_MAX;
@@ -464,6 +519,7 @@ public:
         }
         const int nearer = NearestToExit();
         if (nearer >= 0) episodes.push_back(WalkTo(nearer, Episode::Kind::ToSquare));
+        if (options_.waitFrames > 0) episodes.push_back(Wait());
         return episodes;
     }
 
@@ -494,6 +550,21 @@ private:
         episode.hits = walk_.Cost(node) / kHitCost;
         episode.endSquare = square;
         episode.guess = distances_[square];
+        Finish(episode);
+        return episode;
+    }
+
+    // Standing still for a while, as the future burns round the player.
+    Episode Wait()
+    {
+        Episode episode;
+        episode.kind = Episode::Kind::Wait;
+        episode.keys.assign(options_.waitFrames, PlanKey::None);
+        const bool nearEnemy = options_.danger && options_.danger->test(Start());
+        for (int frame = 0; frame < options_.waitFrames && future_.Knows(frame); ++frame)
+            episode.hits += future_.Flames(frame).test(Start()) + nearEnemy;
+        episode.endSquare = Start();
+        episode.guess = distances_[Start()];
         Finish(episode);
         return episode;
     }
@@ -531,7 +602,8 @@ private:
         for (int square = 0; square < kSquares; ++square) {
             const int first = walk_.ArrivalAt(square);
             if (first < 0 || walk_.Cost(first) >= kHitCost) continue;
-            for (int node : walk_.NodesAt(square)) {
+            const std::vector<int> nodes = MineInReach(square) ? walk_.NodesAt(square) : std::vector<int>{first};
+            for (int node : nodes) {
                 const int frame = walk_.FrameOf(node);
                 const Board& board = future_.Before(frame);
                 if (walk_.Cost(node) >= kHitCost || CellAt(board, square).timer >= 1 ||
@@ -549,6 +621,19 @@ private:
             }
         }
         return byTargets;
+    }
+
+    // Whether a bomb on the square could reach a Mine, walls and all aside: only then
+    // does it matter when the bomb is laid.
+    bool MineInReach(int square) const
+    {
+        for (int direction = 0; direction < 4; ++direction)
+            for (int k = 1, at = Neighbour(square, direction); k < from_.blastRange && at >= 0;
+                 ++k, at = Neighbour(at, direction)) {
+                const int kind = CellAt(from_.board, at).kind;
+                if (kind == CellKind::Mine || kind == CellKind::MineRearm) return true;
+            }
+        return false;
     }
 
     // The bombs worth laying, the most promising first (soon, and near the exit's way),

@@ -69,11 +69,12 @@ struct PlanOptions {
     int horizon = 200;                  // frames of the board's future played (a repeating one is whole)
     int walkFrames = 1 << 20;           // frames a walk may take, where its future repeats
     int bombsWeighed = INT_MAX;         // bombs planned in full, the most promising first
+    int waitFrames = 0;                 // with more than 0, also an episode of standing still this long
 };
 
 // One planned episode. Its keys start in the frame after the state it was planned from.
 struct Episode {
-    enum class Kind { ToExit, ToPickUp, Bomb, ToSquare } kind;
+    enum class Kind { ToExit, ToPickUp, Bomb, ToSquare, Wait } kind;
     std::vector<int> keys;
     int hits = 0;         // frames planned in a flame or near an enemy
     int endSquare = -1;   // where the player stands at the end (the exit's neighbour for ToExit)
@@ -106,7 +107,8 @@ KeysPlayed PlayKeys(const std::vector<int>& keys, size_t from = 0);
 
 // The episodes worth playing from the state in `game` (which is as it was afterwards):
 // walks into the exit and onto pick-ups, and bombs that break, burn or kill something,
-// each with a retreat; the rules' dice must roll nothing by chance meanwhile.
+// each with a retreat, and when asked a wait; the rules' dice must roll nothing by
+// chance meanwhile.
 std::vector<Episode> PlanEpisodes(const PlanOptions& options);
 
 #endif

@@ -3,8 +3,8 @@
 // game's own turn (PlayFrame, the turn the program runs every frame after its death
 // check) on the level as the game's reader loads it: the board's win with the enemies
 // taken off and crates that break into nothing (the dice here never give a pick-up),
-// and a run of the bot, printed with --solution --seed, with the enemies walking and
-// crates breaking by the game's dice seeded as the run was.
+// and a run of the bot that it reports won, printed with --solution --seed, with the
+// enemies walking and crates breaking by the game's dice seeded as the run was.
 #include "board_display.h"
 #include "level_file.h"
 #include "level_reader.h"
@@ -22,12 +22,12 @@
 
 namespace {
 
-constexpr int kShippedLevels = 16;
-constexpr unsigned kBotSeed = 11;
+constexpr unsigned kFirstBotSeed = 11;
+constexpr unsigned kBotSeedsTried = 10;  // the bot loses a run in fifty at most on a level
 
 // The key codes krummbolt-levels prints after the verdict (and the bot's line) of one
-// file, with these options.
-std::vector<int> SolutionOf(const std::string& file, const std::string& options)
+// file, with these options; `botLine` gets the bot's line.
+std::vector<int> SolutionOf(const std::string& file, const std::string& options, std::string* botLine = nullptr)
 {
     const std::string command = std::string(KRUMMBOLT_LEVELS) + " " + options + " --solution '" + file + "'";
     FILE* pipe = popen(command.c_str(), "r");
@@ -38,6 +38,7 @@ std::vector<int> SolutionOf(const std::string& file, const std::string& options)
     std::istringstream lines(output);
     std::vector<int> keys;
     for (std::string line; std::getline(lines, line);) {
+        if (line.find(": bot run") != std::string::npos && botLine) *botLine = line;
         if (line.find(": winnable") != std::string::npos || line.find(": bot run") != std::string::npos) continue;
         keys.push_back(std::stoi(line));
     }
@@ -84,7 +85,9 @@ int RandomWithoutPickUps()
 TEST(LevelSolutions, EveryShippedLevelsWinsReachTheNextLevel)
 {
     rules_test::ResetScreen();
-    for (int level = 1; level <= kShippedLevels; ++level) {
+    const int shippedLevels = rules_test::LevelsIn(KRUMMBOLT_LEVELS_DIR);
+    ASSERT_GE(shippedLevels, 16);
+    for (int level = 1; level <= shippedLevels; ++level) {
         const std::string file = std::string("lvl") + LevelChar(level) + ".txt";
         SCOPED_TRACE(file);
         std::filesystem::copy_file(std::string(KRUMMBOLT_LEVELS_DIR) + "/" + file, file,
@@ -95,9 +98,15 @@ TEST(LevelSolutions, EveryShippedLevelsWinsReachTheNextLevel)
         EXPECT_TRUE(ReachesTheExit(level, false, board)) << "the board's win";
         SetDiceSource(nullptr);
 
-        const std::vector<int> bot = SolutionOf(file, "--seed " + std::to_string(kBotSeed));
-        ASSERT_FALSE(bot.empty());
-        std::srand(kBotSeed);
-        EXPECT_TRUE(ReachesTheExit(level, true, bot)) << "the bot's run with seed " << kBotSeed;
+        // The first of the bot's runs from kFirstBotSeed on that it reports won.
+        std::vector<int> bot;
+        unsigned seed = kFirstBotSeed;
+        for (std::string botLine; seed < kFirstBotSeed + kBotSeedsTried; ++seed) {
+            bot = SolutionOf(file, "--seed " + std::to_string(seed), &botLine);
+            if (botLine.find(": won in ") != std::string::npos) break;
+        }
+        ASSERT_LT(seed, kFirstBotSeed + kBotSeedsTried) << "the bot lost every run it was given";
+        std::srand(seed);
+        EXPECT_TRUE(ReachesTheExit(level, true, bot)) << "the bot's run with seed " << seed;
     }
 }

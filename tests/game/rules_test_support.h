@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -97,6 +98,15 @@ inline int NumberAfter(unsigned seed, int drawn)
     std::srand(seed);
     for (int i = 0; i < drawn; ++i) std::rand();
     return std::rand();
+}
+
+// How many levels the game plays from a folder: lvl1.txt, lvl2.txt, ... up to the
+// first file missing.
+inline int LevelsIn(const std::string& folder)
+{
+    int count = 0;
+    while (std::filesystem::exists(folder + "/lvl" + LevelChar(count + 1) + ".txt")) ++count;
+    return count;
 }
 
 }  // namespace rules_test

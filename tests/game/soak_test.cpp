@@ -6,6 +6,7 @@
 #include "game_engine.h"
 #include "level_file.h"
 #include "level_reader.h"
+#include "rules_test_support.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +20,7 @@ using namespace testing_support;
 
 namespace {
 
-constexpr int kShippedLevels = 16;
+const int kShippedLevels = rules_test::LevelsIn(KRUMMBOLT_LEVELS_DIR);
 constexpr int kTurns = 100000;
 
 // The kinds the rules know; anything else on the board must come from a level file.

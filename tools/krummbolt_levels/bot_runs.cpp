@@ -35,6 +35,14 @@ void WinInterval(int wins, int runs, double& low, double& high)
     high = std::min(1.0, centre + spread);
 }
 
+// The middle value of some, -1 without any.
+int Median(std::vector<int> values)
+{
+    if (values.empty()) return -1;
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    return values[values.size() / 2];
+}
+
 }  // namespace
 
 BotRun PlayBotRun(const Level& level, unsigned seed, bool timeThinking)
@@ -63,7 +71,7 @@ BotRecord RecordBot(const Level& level, int runs, std::vector<double>* thinkSeco
 {
     BotRecord record;
     record.runs = runs;
-    std::vector<int> frames;
+    std::vector<int> frames, steps, bombs;
     int livesLost = 0;
     for (int seed = 1; seed <= runs; ++seed) {
         const BotRun run = PlayBotRun(level, static_cast<unsigned>(seed), thinkSeconds != nullptr);
@@ -72,12 +80,15 @@ BotRecord RecordBot(const Level& level, int runs, std::vector<double>* thinkSeco
         if (!run.won) continue;
         ++record.wins;
         frames.push_back(run.frames);
+        bombs.push_back(static_cast<int>(std::count(run.keys.begin(), run.keys.end(), kKeyBomb)));
+        steps.push_back(static_cast<int>(std::count_if(run.keys.begin(), run.keys.end(), [](int key) {
+            return key >= KeyUp && key <= KeyRight;
+        })));
     }
     WinInterval(record.wins, runs, record.lowWinRate, record.highWinRate);
-    if (!frames.empty()) {
-        std::nth_element(frames.begin(), frames.begin() + frames.size() / 2, frames.end());
-        record.medianFrames = frames[frames.size() / 2];
-    }
+    record.medianFrames = Median(frames);
+    record.medianSteps = Median(steps);
+    record.medianBombs = Median(bombs);
     record.livesLostPerRun = runs ? static_cast<double>(livesLost) / runs : 0;
     return record;
 }

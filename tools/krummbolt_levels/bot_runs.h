@@ -27,6 +27,8 @@ struct BotRecord {
     double lowWinRate = 0;   // the 95% confidence interval of the win rate (Wilson's)
     double highWinRate = 0;
     int medianFrames = -1;   // of the won runs, -1 without one
+    int medianSteps = -1;    // the arrow keys and the bombs of a won run, the median of each
+    int medianBombs = -1;
     double livesLostPerRun = 0;
 };
 BotRecord RecordBot(const Level& level, int runs, std::vector<double>* thinkSeconds = nullptr);
