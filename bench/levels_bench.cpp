@@ -19,41 +19,50 @@ constexpr int kBotRuns = 200;              // the checker's default
 constexpr double kProofTargetSeconds = 1;  // each board's proof
 constexpr double kCheckTargetSeconds = 60; // the whole check of the shipped levels
 constexpr double kThinkTargetMs = 2;       // the bot's thinking in a frame, 99th percentile
+constexpr unsigned kTimedRuns = 20;        // runs a level whose thinking is timed
 
 }  // namespace
 
 int main()
 {
-    // Processor time: the check runs on one thread, so on a quiet machine it is the
-    // time the check takes; on a busy one the wall clock also counts the others' work.
+    // The check as its users have it: the bot's runs shared out among the machine's
+    // cores, timed on the wall clock (on a busy machine the others' work counts too).
     std::printf("%-10s %-12s %7s %7s %9s %9s %9s %12s %9s %9s %9s\n", "level", "verdict", "frames", "states", "proof s",
                 "bot wins", "bot s", "bot median:", "frames", "steps", "bombs");
-    double slowestProof = 0, total = 0;
+    double slowestProof = 0;
     const double wallStart = bench::WallSeconds();
-    std::vector<double> thinkSeconds;
+    std::vector<Level> levels;
     for (int number = 1; number < kFirstUnnamedLevel; ++number) {
         const std::string name = std::string("lvl") + LevelChar(number) + ".txt";
         std::ifstream file(std::string(KRUMMBOLT_LEVELS_DIR) + "/" + name);
         if (!file) break;
         const Level level = ParseLevel(ReadLevelLines(file));
-        const double start = bench::ProcessCpuSeconds();
+        levels.push_back(level);
+        const double start = bench::WallSeconds();
         const LevelVerdict verdict = SolveLevel(level);
-        const double proof = bench::ProcessCpuSeconds() - start;
-        const BotRecord record = RecordBot(level, kBotRuns, &thinkSeconds);
-        const double bot = bench::ProcessCpuSeconds() - start - proof;
+        const double proof = bench::WallSeconds() - start;
+        const BotRecord record = RecordBot(level, kBotRuns);
+        const double bot = bench::WallSeconds() - start - proof;
         slowestProof = std::max(slowestProof, proof);
-        total += proof + bot;
         const char* words[] = {"winnable", "not winnable", "unknown"};
         std::printf("%-10s %-12s %7zu %7ld %9.3f %5d/%d %9.2f %12s %9d %9d %9d\n", name.c_str(),
                     words[static_cast<int>(verdict.verdict)], verdict.keys.size(), verdict.statesVisited, proof,
                     record.wins, record.runs, bot, "", record.medianFrames, record.medianSteps, record.medianBombs);
     }
-    std::printf("the whole check: %.1f s of processor time, %.1f s on the wall clock\n", total,
-                bench::WallSeconds() - wallStart);
-    bench::ReportTarget("level checker: board proof, slowest shipped level (processor time)", "s", slowestProof,
-                        std::nullopt, kProofTargetSeconds);
-    bench::ReportTarget("level checker: shipped levels, proofs and 200 bot runs each (processor time)", "s", total,
-                        std::nullopt, kCheckTargetSeconds);
+    const double total = bench::WallSeconds() - wallStart;
+    std::printf("the whole check: %.1f s on the wall clock\n", total);
+    bench::ReportTarget("level checker: board proof, slowest shipped level", "s", slowestProof, std::nullopt,
+                        kProofTargetSeconds);
+    bench::ReportTarget("level checker: shipped levels, proofs and 200 bot runs each", "s", total, std::nullopt,
+                        kCheckTargetSeconds);
+
+    // The bot's thinking, in this process's own processor time, over runs of every level.
+    std::vector<double> thinkSeconds;
+    for (const Level& level : levels)
+        for (unsigned seed = 1; seed <= kTimedRuns; ++seed) {
+            const BotRun run = PlayBotRun(level, seed, true);
+            thinkSeconds.insert(thinkSeconds.end(), run.thinkSeconds.begin(), run.thinkSeconds.end());
+        }
     std::printf("bot thinking per frame over %zu frames: median %.3f ms, 99th percentile %.3f ms, most %.3f ms\n",
                 thinkSeconds.size(), 1000 * bench::Percentile(thinkSeconds, 50),
                 1000 * bench::Percentile(thinkSeconds, 99), 1000 * bench::Percentile(thinkSeconds, 100));

@@ -147,6 +147,17 @@ TEST(Bot, WinsAmongRoamingEnemiesWithKeysAPersonCouldPress)
     EXPECT_GE(record.highWinRate, static_cast<double>(record.wins) / record.runs);
     EXPECT_GT(record.medianFrames, 0);
 
+    // The runs are shared out among processes: the record is that of every seed once.
+    int wins = 0, livesLost = 0;
+    for (unsigned seed = 1; seed <= 20; ++seed) {
+        const BotRun run = PlayBotRun(level, seed);
+        wins += run.won;
+        livesLost += run.livesLost;
+    }
+    EXPECT_EQ(record.runs, 20);
+    EXPECT_EQ(record.wins, wins);
+    EXPECT_DOUBLE_EQ(record.livesLostPerRun, livesLost / 20.0);
+
     for (unsigned seed : {1u, 2u, 3u}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         const BotRun run = PlayBotRun(level, seed);

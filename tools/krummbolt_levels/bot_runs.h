@@ -19,8 +19,8 @@ struct BotRun {
 };
 BotRun PlayBotRun(const Level& level, unsigned seed, bool timeThinking = false);
 
-// The bot's record over runs with the seeds 1 to runs; with thinkSeconds, the bot's
-// time for each frame of them is added there.
+// The bot's record over runs with the seeds 1 to runs, played by as many processes as
+// the machine has cores.
 struct BotRecord {
     int runs = 0;
     int wins = 0;
@@ -31,6 +31,6 @@ struct BotRecord {
     int medianBombs = -1;
     double livesLostPerRun = 0;
 };
-BotRecord RecordBot(const Level& level, int runs, std::vector<double>* thinkSeconds = nullptr);
+BotRecord RecordBot(const Level& level, int runs);
 
 #endif
