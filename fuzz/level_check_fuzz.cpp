@@ -19,7 +19,7 @@ namespace {
 
 // A state of a full board takes milliseconds to plan under the sanitizers, in the bombs
 // it weighs and the frames it looks ahead. Two states, one bomb a state and walks of four
-// steps keep a search near half a millisecond, while it still walks, lays a bomb and
+// steps keep an input under a millisecond, while a search still walks, lays a bomb and
 // retreats, and finds the wins of a few steps that the fuzzer's boards hold.
 constexpr long kStatesPerSearch = 2;
 constexpr int kBombsPerState = 1;
