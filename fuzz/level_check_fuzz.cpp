@@ -17,11 +17,13 @@
 
 namespace {
 
-// Few enough states that an input takes about a millisecond under the sanitizers, enough
-// to find the wins of a few steps that the fuzzer's boards hold.
-constexpr long kStatesPerSearch = 12;
-// The states the search expands stay below this many bounds.
-constexpr long kSearchesAtMost = 8;
+// A state of a full board takes milliseconds to plan under the sanitizers, in the bombs
+// it weighs and the frames it looks ahead. Two states, one bomb a state and walks of four
+// steps keep an input under a millisecond, while a search still walks, lays a bomb and
+// retreats, and finds the wins of a few steps that the fuzzer's boards hold.
+constexpr long kStatesPerSearch = 2;
+constexpr int kBombsPerState = 1;
+constexpr int kPlanFrames = 8;
 
 // Rolls under which nothing happens by chance: crates leave nothing, as the proof has
 // them.
@@ -68,8 +70,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
     const Level level = ParseLevel(lines);
     SolverLimits limits;
     limits.maxStates = kStatesPerSearch;
+    limits.bombsPerState = kBombsPerState;
+    limits.planFrames = kPlanFrames;
     const LevelVerdict verdict = SolveLevel(level, limits);
-    Check(verdict.statesVisited <= kSearchesAtMost * (kStatesPerSearch + 1), "the search keeps to its bound");
+    // The state that meets the bound is counted too.
+    Check(verdict.statesVisited <= kStatesPerSearch + 1, "the search keeps to its bound");
 
     if (verdict.verdict != Verdict::Winnable) {
         Check(!verdict.why.empty(), "a verdict without a win says why");

@@ -124,6 +124,14 @@ TEST(LevelSolver, ASearchCutShortByABoundIsUnknown)
     const LevelVerdict memory = SolveLevel(level, SolverLimits{SolverLimits().maxStates, 1000});
     EXPECT_EQ(memory.verdict, Verdict::Unknown);
     EXPECT_EQ(memory.why, "the search stopped at its memory bound of 1000 bytes");
+
+    // A crate only a bomb breaks, with no bomb weighed: every plan tried is no proof.
+    SolverLimits noBombs;
+    noBombs.bombsPerState = 0;
+    const LevelVerdict plans = SolveLevel(PictureLevel({"0P69", "0555"}), noBombs);
+    EXPECT_EQ(plans.verdict, Verdict::Unknown);
+    const std::string bounded = "the search tried every plan its bounds on bombs and frames allow";
+    EXPECT_EQ(plans.why.substr(0, bounded.size()), bounded);
 }
 
 // Keys a person can press: one event a frame, a key pressed again only after its

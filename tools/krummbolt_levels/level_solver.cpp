@@ -5,6 +5,7 @@
 #include "level_check.h"
 #include "planner.h"
 
+#include <algorithm>
 #include <new>
 #include <queue>
 #include <unordered_map>
@@ -20,7 +21,10 @@ enum class Outcome { Won, Exhausted, StateBound, MemoryBound, Unreplayable };
 // The best-first search over states between bombs.
 class Search {
 public:
-    Search(const GameState& start, const SolverLimits& limits) : start_(start), limits_(limits) {}
+    Search(const GameState& start, const SolverLimits& limits)
+        : start_(start), limits_(limits), options_(PlanOptionsOf(limits))
+    {
+    }
 
     // Expands states best first until a win, the queue's end or a bound.
     Outcome Run()
@@ -57,8 +61,7 @@ private:
     Outcome Expand(int index)
     {
         Decode(nodes_[index]);
-        const PlanOptions options;
-        for (const Episode& episode : PlanEpisodes(options)) {
+        for (const Episode& episode : PlanEpisodes(options_)) {
             game = episode.replayState;
             const KeysPlayed played = PlayKeys(episode.keys, episode.replayFrom);
             if (played.died) continue;
@@ -140,8 +143,19 @@ private:
         }
     }
 
+    // The planner's options within the limits' bounds on a state's plan.
+    static PlanOptions PlanOptionsOf(const SolverLimits& limits)
+    {
+        PlanOptions options;
+        options.bombsWeighed = limits.bombsPerState;
+        options.horizon = std::min(options.horizon, limits.planFrames);
+        options.walkFrames = std::min(options.walkFrames, limits.planFrames);
+        return options;
+    }
+
     const GameState start_;
     const SolverLimits limits_;
+    const PlanOptions options_;
     std::vector<Node> nodes_;
     std::unordered_map<std::string, int> best_;  // the most lives each state was reached with
     std::priority_queue<std::pair<long, int>> queue_;  // (-priority, node)
@@ -168,6 +182,12 @@ void Judge(Outcome outcome, const Search& search, const SolverLimits& limits, Le
         verdict.livesLost = search.LivesLost();
         return;
     case Outcome::Exhausted:
+        // Plans cut short may have left out the one that wins.
+        if (limits.bombsPerState != INT_MAX || limits.planFrames != INT_MAX) {
+            verdict.why = "the search tried every plan its bounds on bombs and frames allow from " +
+                          std::to_string(verdict.statesVisited) + " states and none reaches the exit";
+            return;
+        }
         verdict.verdict = Verdict::NotWinnable;
         verdict.why = "the search tried every plan of walks and bombs from " + std::to_string(verdict.statesVisited) +
                       " states and none reaches the exit";

@@ -15,6 +15,7 @@
 #include "game_data.h"
 #include "level_file.h"
 
+#include <climits>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -28,6 +29,11 @@ enum class Verdict {
 struct SolverLimits {
     long maxStates = 1000;                   // states expanded: a full board's take some 30 ms each
     size_t maxBytes = size_t{256} << 20;     // memory the states may take
+    // What one state's plan may cost, for a caller that needs each state cheap: the
+    // bombs weighed in full (the most promising first) and the frames looked ahead,
+    // in the board's future and in a walk.
+    int bombsPerState = INT_MAX;
+    int planFrames = INT_MAX;
 };
 
 struct LevelVerdict {
