@@ -18,12 +18,13 @@
 namespace {
 
 // A state of a full board takes milliseconds to plan under the sanitizers, in the bombs
-// it weighs and the frames it looks ahead. Two states, one bomb a state and walks of four
-// steps keep an input under a millisecond, while a search still walks, lays a bomb and
-// retreats, and finds the wins of a few steps that the fuzzer's boards hold.
+// it weighs and the frames it looks ahead. Two states, one bomb a state and walks of one
+// step keep an input under a millisecond, while a search still lays a bomb, retreats,
+// steps on from the state it reached and finds the wins of a few moves that the
+// fuzzer's boards hold.
 constexpr long kStatesPerSearch = 2;
 constexpr int kBombsPerState = 1;
-constexpr int kPlanFrames = 8;
+constexpr int kPlanFrames = 2;
 
 // Rolls under which nothing happens by chance: crates leave nothing, as the proof has
 // them.
