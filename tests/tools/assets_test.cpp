@@ -216,18 +216,18 @@ struct WavData {
 // sounds must be 16-bit mono at a rate the mixer converts from cleanly.
 WavData ReadWav(const std::string& path)
 {
-    SDL_AudioSpec spec;
+    SDL_AudioSpec layout;
     Uint8* bytes = nullptr;
     Uint32 length = 0;
     WavData sound;
-    if (!SDL_LoadWAV(path.c_str(), &spec, &bytes, &length)) {
+    if (!SDL_LoadWAV(path.c_str(), &layout, &bytes, &length)) {
         ADD_FAILURE() << path << ": " << SDL_GetError();
         return sound;
     }
-    EXPECT_EQ(spec.format, AUDIO_S16LSB) << path;
-    EXPECT_EQ(spec.channels, 1) << path;
-    EXPECT_TRUE(spec.freq == 22050 || spec.freq == 44100) << path << ": " << spec.freq;
-    sound.rate = spec.freq;
+    EXPECT_EQ(layout.format, AUDIO_S16LSB) << path;
+    EXPECT_EQ(layout.channels, 1) << path;
+    EXPECT_TRUE(layout.freq == 22050 || layout.freq == 44100) << path << ": " << layout.freq;
+    sound.rate = layout.freq;
     for (Uint32 i = 0; i + 1 < length; i += 2)
         sound.samples.push_back(static_cast<Sint16>(bytes[i] | bytes[i + 1] << 8) / 32768.0);
     SDL_FreeWAV(bytes);
