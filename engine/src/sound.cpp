@@ -27,12 +27,6 @@ AudioState& Audio()
     return Internals().audio;
 }
 
-// Whether sound calls do anything: the program asked for audio and the device opened.
-bool AudioPlays()
-{
-    return Audio().open;
-}
-
 // A sound's samples from its file or archive member; null, with the reason as SDL's
 // error, when there are none.
 Mix_Chunk* DecodeSound(const Sound& sound)
@@ -57,7 +51,7 @@ Mix_Chunk* DecodeSound(const Sound& sound)
 // Loads a sound's samples while audio is open, with its line in the log.
 void LoadSamples(Sound& sound)
 {
-    if (!AudioPlays() || sound.samples) return;
+    if (!Audio().open || sound.samples) return;
     sound.samples = DecodeSound(sound);
     if (sound.samples)
         LogLine("Opening sound: %s OK\n", sound.file.c_str());

@@ -68,6 +68,9 @@ TEST_F(SoundTest, APlayedSoundIsInTheOutputWithin50MillisecondsAtItsLevel)
 
     const std::vector<int> half = PlayAndListen(0.5f);
     EXPECT_EQ(PeakOf(half, 0, static_cast<long>(half.size())), kLevel / 2);
+    SetAudioVolume(0.5f);  // the program's volume scales every sound's own
+    const std::vector<int> quarter = PlayAndListen(0.5f);
+    EXPECT_EQ(PeakOf(quarter, 0, static_cast<long>(quarter.size())), kLevel / 4);
     EXPECT_TRUE(Contains(ReadLog(), "Opening audio OK\nOpening sound: tone.wav OK\n"));
 }
 
