@@ -104,6 +104,9 @@ struct KeptSurvey {
 // behind it, logging every comparison. Returns the number of pattern bytes matched
 // when the scan stopped.
 size_t ScanFor(std::FILE* in, const std::string& pattern);
+// LoadFromRF for a member of at most largest bytes, with the same log: a larger member
+// is not read, and comes back as null with count its size.
+char* LoadMemberUpTo(const std::string& name, const std::string& archive, long long largest, int& count);
 
 }  // namespace rf
 

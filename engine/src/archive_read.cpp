@@ -146,8 +146,8 @@ namespace {
 using namespace rf;
 
 // LoadFromRF's work, which may run out of memory: a member may be as large as an int
-// counts.
-char* ReadMember(const std::string& name, const std::string& archive, int& count)
+// counts. A member over largest bytes is not read.
+char* ReadMember(const std::string& name, const std::string& archive, long long largest, int& count)
 {
     File in(OpenRegularFile(archive));
     if (!in) {
@@ -165,7 +165,7 @@ char* ReadMember(const std::string& name, const std::string& archive, int& count
     long long end = matched == pattern.size() ? NextHeaderOrEnd(in.get()) : -1;
     if (start >= 0 && end - start > 0 && end - start <= INT_MAX) count = static_cast<int>(end - start);
     LogLine("Size: %d TEST: %d\n", count, static_cast<int>(matched));
-    if (count == 0) return nullptr;
+    if (count == 0 || count > largest) return nullptr;
 
     char* bytes = new char[static_cast<size_t>(count) + 1];
     bool read = std::fseek(in.get(), start, SEEK_SET) == 0 &&
@@ -181,15 +181,24 @@ char* ReadMember(const std::string& name, const std::string& archive, int& count
 
 }  // namespace
 
-// Finds the first occurrence of the member's entry header anywhere in the archive
-// and returns its content, up to the next entry header or the end of the file.
-char* LoadFromRF(std::string name, std::string archive, int& count)
+namespace rf {
+
+char* LoadMemberUpTo(const std::string& name, const std::string& archive, long long largest, int& count)
 {
     try {
-        return ReadMember(name, archive, count);
+        return ReadMember(name, archive, largest, count);
     } catch (const std::bad_alloc&) {
         LogLine("Error reading %s from RF %s: out of memory!\n", name.c_str(), archive.c_str());
         count = 0;
         return nullptr;
     }
+}
+
+}  // namespace rf
+
+// Finds the first occurrence of the member's entry header anywhere in the archive
+// and returns its content, up to the next entry header or the end of the file.
+char* LoadFromRF(std::string name, std::string archive, int& count)
+{
+    return LoadMemberUpTo(name, archive, INT_MAX, count);
 }

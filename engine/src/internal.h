@@ -197,4 +197,12 @@ void SuspendAudio();
 // Takes the player's mute key out of the frame's event and mutes or unmutes.
 void TakeSoundEvent(Engine& engine);
 
+// The largest sound file the engine reads; a larger one is refused before it is read.
+// The game's own sounds are a few tens of kilobytes, a minute of CD sound 10 MiB.
+const long long kLargestSoundFile = 16 << 20;
+// Why count bytes of a sound file are no sound the engine plays (wav_header.cpp): not a
+// PCM WAV file of 8 or 16 bits, mono or stereo, 8 to 96 kHz, up to a minute long, whose
+// chunks all lie within the bytes. Empty when they are one.
+std::string WhyNotPlayableWav(const void* bytes, size_t count);
+
 #endif

@@ -7,8 +7,11 @@
 
 #include <SDL_mixer.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <new>
 
 namespace {
@@ -27,25 +30,63 @@ AudioState& Audio()
     return Internals().audio;
 }
 
+// The reason for a sound file over kLargestSoundFile bytes.
+const char* const kTooLarge = "over 16 MiB, more than a sound may be";
+
+// The mixer's samples of a sound file's bytes, once they are a sound the engine plays;
+// null, with the reason as SDL's error, when they are not.
+Mix_Chunk* DecodeChecked(const char* bytes, size_t count)
+{
+    const std::string why = WhyNotPlayableWav(bytes, count);
+    if (!why.empty()) {
+        SDL_SetError("%s", why.c_str());
+        return nullptr;
+    }
+    // SDL_mixer converts the samples into a buffer of its own, so the bytes may go.
+    return Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes, static_cast<int>(count)), 1);
+}
+
+// A sound file's bytes, read whole when it is a regular file of at most
+// kLargestSoundFile bytes (a larger one is not read); false, with the reason as SDL's
+// error, otherwise.
+bool ReadSoundFile(const std::string& path, std::vector<char>& bytes)
+{
+    rf::File file(OpenRegularFile(path));
+    struct stat status;
+    if (!file || fstat(fileno(file.get()), &status) != 0) {
+        SDL_SetError("no such file");
+        return false;
+    }
+    // One byte more than its size tells a file that grew since, maybe past the limit.
+    if (status.st_size <= kLargestSoundFile) {
+        bytes.resize(static_cast<size_t>(status.st_size) + 1);
+        bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file.get()));
+    }
+    if (status.st_size > kLargestSoundFile || static_cast<long long>(bytes.size()) > kLargestSoundFile) {
+        SDL_SetError("%s", kTooLarge);
+        return false;
+    }
+    return true;
+}
+
 // A sound's samples from its file or archive member; null, with the reason as SDL's
 // error, when there are none.
 Mix_Chunk* DecodeSound(const Sound& sound)
 {
     if (sound.archive.empty()) {
-        if (IsRegularFile(sound.file)) return Mix_LoadWAV_RW(SDL_RWFromFile(sound.file.c_str(), "rb"), 1);
-        SDL_SetError("no such file");
-        return nullptr;
+        std::vector<char> bytes;
+        return ReadSoundFile(sound.file, bytes) ? DecodeChecked(bytes.data(), bytes.size()) : nullptr;
     }
     int count = 0;
-    char* bytes = LoadFromRF(sound.file, sound.archive, count);
+    std::unique_ptr<char[]> bytes(rf::LoadMemberUpTo(sound.file, sound.archive, kLargestSoundFile, count));
     if (!bytes) {
-        SDL_SetError("no such member in %s", sound.archive.c_str());
+        if (count > kLargestSoundFile)
+            SDL_SetError("%s", kTooLarge);
+        else
+            SDL_SetError("no such member in %s", sound.archive.c_str());
         return nullptr;
     }
-    // SDL_mixer converts the samples into a buffer of its own, so the bytes may go.
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes, count), 1);
-    delete[] bytes;
-    return chunk;
+    return DecodeChecked(bytes.get(), static_cast<size_t>(count));
 }
 
 // Loads a sound's samples while audio is open, with its line in the log.

@@ -6,6 +6,9 @@
 #include "disk_audio.h"
 #include "test_support.h"
 
+#include <sys/resource.h>
+
+#include <filesystem>
 #include <fstream>
 #include <memory>
 
@@ -154,6 +157,140 @@ TEST_F(SoundTest, MissingAndCorruptFilesAreOneLineEachAndPlayNothing)
     EXPECT_TRUE(Contains(ReadLog(), "Error opening sound: missing.wav: ")) << ReadLog();
     EXPECT_TRUE(Contains(ReadLog(), "Error opening sound: corrupt.wav: ")) << ReadLog();
     EXPECT_EQ(ErrorLines(), 2);
+}
+
+// A WAV file's header and samples, hostile or merely unusual.
+struct WavCase {
+    const char* what;
+    std::string bytes;
+    const char* reason;  // the log's reason for refusing it; null: it plays
+};
+
+// Samples of a steady level, bytes long.
+std::string Loud(size_t bytes)
+{
+    return std::string(bytes, '\x40');
+}
+
+WavHeader With(void (*change)(WavHeader&))
+{
+    WavHeader header;
+    change(header);
+    return header;
+}
+
+std::vector<WavCase> WavCases()
+{
+    const std::string samples = Loud(8000);
+    const std::string valid = WavBytes(WavHeader(), samples);
+    std::string longCut = valid;
+    longCut.resize(longCut.size() - 2);
+    std::string shortFormat = valid;
+    shortFormat[16] = 8;  // the length of the "fmt " chunk
+    return {
+        // These four crashed the classic SDL's converter as the game's burst.wav.
+        {"rate 0", WavBytes(With([](WavHeader& h) { h.rate = 0; }), samples), "a rate of 0 Hz, not 8000 to 96000"},
+        {"rate 1 Hz", WavBytes(With([](WavHeader& h) { h.rate = 1; }), samples), "a rate of 1 Hz"},
+        {"rate 100 Hz", WavBytes(With([](WavHeader& h) { h.rate = 100; }), samples), "a rate of 100 Hz"},
+        {"no channels", WavBytes(With([](WavHeader& h) { h.channels = 0; h.blockAlign = 0; }), samples),
+         "0 channels, not 1 or 2"},
+        {"rate 7999 Hz", WavBytes(With([](WavHeader& h) { h.rate = 7999; }), samples), "a rate of 7999 Hz"},
+        {"rate 96001 Hz", WavBytes(With([](WavHeader& h) { h.rate = 96001; }), samples), "a rate of 96001 Hz"},
+        {"rate 4 GHz", WavBytes(With([](WavHeader& h) { h.rate = 0xFFFFFFFF; }), samples), "a rate of 4294967295"},
+        {"six channels", WavBytes(With([](WavHeader& h) { h.channels = 6; }), samples), "6 channels"},
+        {"24 bits", WavBytes(With([](WavHeader& h) { h.bits = 24; }), samples), "24 bits a sample, not 8 or 16"},
+        {"0 bits", WavBytes(With([](WavHeader& h) { h.bits = 0; }), samples), "0 bits a sample"},
+        {"floats", WavBytes(With([](WavHeader& h) { h.format = 3; h.bits = 32; }), samples), "not PCM (format 3)"},
+        {"ADPCM", WavBytes(With([](WavHeader& h) { h.format = 0x11; h.bits = 4; }), samples), "not PCM (format 17)"},
+        {"a wrong frame size", WavBytes(With([](WavHeader& h) { h.blockAlign = 1; }), samples),
+         "a frame of 1 bytes, not 4"},
+        {"data claimed as 2 GiB", WavBytes(With([](WavHeader& h) { h.dataBytes = 0x7FFFFFFF; }), samples),
+         "its samples are missing or cut short"},
+        {"the last frame cut", longCut, "its samples are missing or cut short"},
+        {"half a frame", WavBytes(WavHeader(), Loud(4002)), "its samples end inside a frame"},
+        {"no samples", WavBytes(WavHeader(), ""), "no samples"},
+        {"no data chunk", valid.substr(0, 36), "its samples are missing or cut short"},
+        {"61 seconds", WavBytes(With([](WavHeader& h) { h.rate = 8000; h.channels = 1; h.bits = 8; }),
+                                Loud(61 * 8000)), "longer than a minute"},
+        {"a huge LIST before the format",
+         WavBytes(WavHeader(), samples, std::string("LIST\xF0\xFF\xFF\x7F") + "INFO"),
+         "cut short before its format chunk"},
+        {"a JUNK chunk before the format", WavBytes(WavHeader(), samples, RiffChunk("JUNK", "1234")),
+         "a \"JUNK\" chunk before its format chunk"},
+        {"an odd LIST before the format", WavBytes(WavHeader(), samples, RiffChunk("LIST", "INFOx") + '\0'),
+         "a chunk of odd length before its samples"},
+        {"a format chunk of 8 bytes", shortFormat, "its format chunk is too short"},
+        {"AIFF", "FORM\0\0\x10\0AIFFCOMM" + samples, "not a WAV file"},
+        {"Ogg", "OggS" + samples, "not a WAV file"},
+        {"empty", "", "not a WAV file"},
+        // What every SDL reads alike, at the edges.
+        {"8 kHz, 8-bit mono, a LIST first",
+         WavBytes(With([](WavHeader& h) { h.rate = 8000; h.channels = 1; h.bits = 8; }), Loud(800),
+                  RiffChunk("LIST", "INFO")),
+         nullptr},
+        {"96 kHz stereo", WavBytes(With([](WavHeader& h) { h.rate = 96000; }), samples), nullptr},
+    };
+}
+
+// Every hostile header is refused before SDL converts it, from a file and from an
+// archive member alike: one line in the log each, with the reason, and silence; the
+// unusual ones play.
+TEST_F(SoundTest, HostileWavHeadersAreOneLineEachAndPlayNothing)
+{
+    OpenWithTone();
+    for (const WavCase& c : WavCases()) {
+        SCOPED_TRACE(c.what);
+        std::ofstream("case.wav", std::ios::binary) << c.bytes;
+        ASSERT_TRUE(SaveToRF("case.wav", "case.rf", true));
+        for (const char* archive : {"", "case.rf"}) {
+            SCOPED_TRACE(archive);
+            const int errorsBefore = ErrorLines();
+            std::unique_ptr<Sound> sound(LoadSound("case.wav", archive));
+            const long before = AudioFramesWritten();
+            sound->Play();
+            RunFramesFor(engine, c.reason ? 60 : 150);
+            if (c.reason) {
+                EXPECT_FALSE(sound->IsOk());
+                EXPECT_EQ(FirstSound(AudioFrom(before)), -1);
+                EXPECT_EQ(ErrorLines(), errorsBefore + 1);
+                EXPECT_TRUE(Contains(ReadLog(), "Error opening sound: case.wav: " + std::string(c.reason)))
+                    << ReadLog().substr(ReadLog().rfind("Error"));
+            } else {
+                EXPECT_TRUE(sound->IsOk()) << ReadLog().substr(ReadLog().rfind("Error"));
+                EXPECT_GE(FirstSound(AudioFrom(before)), 0);
+                EXPECT_EQ(ErrorLines(), errorsBefore);
+            }
+        }
+    }
+    EXPECT_GE(FirstSound(PlayAndListen()), 0) << "the engine's sound plays on";
+}
+
+// A file over the size limit is refused before it is read: a sparse gigabyte costs
+// neither its memory nor its time. In an archive it is not read either.
+TEST_F(SoundTest, AFileOverTheSizeLimitIsNotRead)
+{
+    const std::string header = WavBytes(WavHeader(), "", "");
+    std::ofstream("huge.wav", std::ios::binary) << WavBytes(With([](WavHeader& h) { h.dataBytes = 1 << 30; }), "");
+    std::filesystem::resize_file("huge.wav", (1 << 30) + header.size());
+    std::ofstream("big.wav", std::ios::binary) << WavBytes(WavHeader(), Loud((16 << 20) - header.size() + 4));
+    ASSERT_TRUE(SaveToRF("big.wav", "big.rf", true));
+    OpenWithTone();
+    struct rusage before {};
+    getrusage(RUSAGE_SELF, &before);
+    const Uint32 start = SDL_GetTicks();
+    std::unique_ptr<Sound> huge(LoadSound("huge.wav", ""));
+    std::unique_ptr<Sound> big(LoadSound("big.wav", ""));
+    std::unique_ptr<Sound> member(LoadSound("big.wav", "big.rf"));
+    EXPECT_LT(SDL_GetTicks() - start, 2000u);
+    struct rusage after {};
+    getrusage(RUSAGE_SELF, &after);
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 64 * 1024) << "kilobytes more at the peak";
+    EXPECT_FALSE(huge->IsOk());
+    EXPECT_FALSE(big->IsOk());
+    EXPECT_FALSE(member->IsOk());
+    EXPECT_TRUE(Contains(ReadLog(), "Error opening sound: huge.wav: over 16 MiB, more than a sound may be!\n"));
+    EXPECT_TRUE(Contains(ReadLog(), "Error opening sound: big.wav: over 16 MiB"));
+    EXPECT_EQ(ErrorLines(), 3) << ReadLog();
 }
 
 TEST_F(SoundTest, ASoundComesFromAnArchiveMember)

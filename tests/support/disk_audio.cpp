@@ -67,24 +67,38 @@ int PeakOf(const std::vector<int>& samples, long from, long count)
     return peak;
 }
 
+std::string RiffChunk(const std::string& id, const std::string& body)
+{
+    std::string chunk = id;
+    PutLittleEndian(chunk, static_cast<uint32_t>(body.size()), 4);
+    return chunk + body;
+}
+
+std::string WavBytes(const WavHeader& header, const std::string& samples, const std::string& before)
+{
+    const uint32_t align = header.blockAlign >= 0 ? static_cast<uint32_t>(header.blockAlign)
+                                                  : header.channels * (header.bits / 8);
+    std::string format;
+    PutLittleEndian(format, header.format, 2);
+    PutLittleEndian(format, header.channels, 2);
+    PutLittleEndian(format, static_cast<uint32_t>(header.rate), 4);
+    PutLittleEndian(format, static_cast<uint32_t>(header.rate * align), 4);
+    PutLittleEndian(format, align, 2);
+    PutLittleEndian(format, header.bits, 2);
+    std::string data = "data";
+    PutLittleEndian(data, static_cast<uint32_t>(header.dataBytes >= 0 ? header.dataBytes : samples.size()), 4);
+    const std::string body = "WAVE" + before + RiffChunk("fmt ", format) + data + samples;
+    std::string bytes = "RIFF";
+    PutLittleEndian(bytes, static_cast<uint32_t>(body.size()), 4);
+    return bytes + body;
+}
+
 void WriteLevelWav(const std::string& path, int millis, int level)
 {
     const uint32_t frames = static_cast<uint32_t>(millis * kAudioFramesPerMilli);
-    const uint32_t dataSize = frames * kBytesPerFrame;
-    std::string bytes = "RIFF";
-    PutLittleEndian(bytes, 36 + dataSize, 4);
-    bytes += "WAVEfmt ";
-    PutLittleEndian(bytes, 16, 4);
-    PutLittleEndian(bytes, 1, 2);  // PCM
-    PutLittleEndian(bytes, kChannels, 2);
-    PutLittleEndian(bytes, kAudioFramesPerSecond, 4);
-    PutLittleEndian(bytes, kAudioFramesPerSecond * kBytesPerFrame, 4);
-    PutLittleEndian(bytes, kBytesPerFrame, 2);
-    PutLittleEndian(bytes, 16, 2);
-    bytes += "data";
-    PutLittleEndian(bytes, dataSize, 4);
-    for (uint32_t i = 0; i < frames * kChannels; ++i) PutLittleEndian(bytes, static_cast<uint16_t>(level), 2);
-    std::ofstream(path, std::ios::binary) << bytes;
+    std::string samples;
+    for (uint32_t i = 0; i < frames * kChannels; ++i) PutLittleEndian(samples, static_cast<uint16_t>(level), 2);
+    std::ofstream(path, std::ios::binary) << WavBytes(WavHeader(), samples);
 }
 
 void RunFramesFor(Engine& engine, int millis)

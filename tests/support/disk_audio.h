@@ -28,6 +28,21 @@ long FirstSound(const std::vector<int>& samples);
 // The largest sample of samples[from, from + count).
 int PeakOf(const std::vector<int>& samples, long from, long count);
 
+// The fields of a PCM WAV file's header: the mixer's own format unless changed.
+struct WavHeader {
+    unsigned format = 1;  // PCM
+    unsigned channels = 2;
+    unsigned long rate = kAudioFramesPerSecond;
+    unsigned bits = 16;
+    long blockAlign = -1;  // -1: channels times bytes a sample
+    long long dataBytes = -1;  // -1: the length of the samples given
+};
+// A WAV file of a "fmt " chunk with the header's fields and a "data" chunk with the
+// samples (little-endian bytes), after the chunks in before (whole chunks' bytes).
+std::string WavBytes(const WavHeader& header, const std::string& samples, const std::string& before = "");
+// A RIFF chunk: its four-letter name, its length and body.
+std::string RiffChunk(const std::string& id, const std::string& body);
+
 // Writes a WAV file in the mixer's own format holding millis milliseconds of a
 // constant level: played at full volume, it adds exactly level to every sample it
 // overlaps, so the output's peak tells which sounds played together.
