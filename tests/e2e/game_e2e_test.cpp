@@ -2,6 +2,7 @@
 // The real krummbolt program under X: start-up failures, the screens that wait for a
 // key, a bomb, the quit key and closing the window, checked by exit code, log and
 // screenshots compared with pictures composed from the font's cells.
+#include "disk_audio.h"
 #include "game_harness.h"
 #include "test_support.h"
 
@@ -199,6 +200,52 @@ TEST(GameSound, WithoutASoundDriverTheGamePlaysAndEndsWithOneLineInTheLog)
     for (const std::string& line : testing_support::SplitLines(log)) errors += line.rfind("Error", 0) == 0;
     EXPECT_EQ(errors, 1) << log;
     EXPECT_TRUE(testing_support::Contains(log, "Error opening audio: ")) << log;
+}
+
+// A burst.wav whose header crashed the classic SDL's converter at start: the game
+// starts, lays a bomb, sounds it and breaks the crate as ever, without the burst's
+// sound, and the log has one line about it.
+TEST(GameSound, AHostileBurstWavIsOneLineInTheLogAndTheGamePlays)
+{
+    using namespace testing_support;
+    struct Case {
+        const char* what;
+        WavHeader header;
+        const char* reason;
+    } cases[] = {
+        {"rate 0", [] { WavHeader h; h.rate = 0; return h; }(), "a rate of 0 Hz, not 8000 to 96000"},
+        {"no channels", [] { WavHeader h; h.channels = 0; h.blockAlign = 0; return h; }(), "0 channels, not 1 or 2"},
+        {"1 Hz", [] { WavHeader h; h.rate = 1; return h; }(), "a rate of 1 Hz"},
+        {"100 Hz", [] { WavHeader h; h.rate = 100; return h; }(), "a rate of 100 Hz"},
+    };
+    UseDiskAudio();
+    StageFont();
+    StageBackground();
+    StageSounds();
+    Fixture level = Corridor();
+    level.startX = 3;
+    level.Put(4, 1, '6');
+    level.Write("lvl1.txt");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream("burst.wav", std::ios::binary) << WavBytes(c.header, std::string(2000, '\x40'));
+        std::filesystem::remove("audio.raw");
+        Game game;
+        ASSERT_TRUE(game.WaitForWindow());
+        game.Type("space Left Left");
+        std::vector<RgbaImage> broken;
+        for (char left : {' ', 'a', '`'})
+            broken.push_back(ComposeScreen(BoardText(level.Drawn(1, 1, {{{4, 1}, left}}), 3, 1)));
+        EXPECT_LT(ScreenMismatch(game, broken, "hostile_burst"), kSameCell);
+        game.Type("q space");
+        EXPECT_EQ(game.WaitForExit(kPrompt), 0);
+        EXPECT_GE(FirstSound(AudioFrom(0)), 0) << "the bomb's own sound was heard";
+        const std::string log = ReadLog();
+        int errors = 0;
+        for (const std::string& line : SplitLines(log)) errors += line.rfind("Error", 0) == 0;
+        EXPECT_EQ(errors, 1) << log;
+        EXPECT_TRUE(Contains(log, "Error opening sound: burst.wav: " + std::string(c.reason))) << log;
+    }
 }
 
 // The shipped level 2 (crates among pillars, no enemies), read and drawn by the real

@@ -55,6 +55,12 @@ const char* const kDemoCaption = "Krummbolt v1,41 (demo)";
 void StageFont() { Copy("font.png"); }
 void StageBackground() { Copy("tlo.png"); }
 
+void StageSounds()
+{
+    for (const auto& entry : std::filesystem::directory_iterator(KRUMMBOLT_STAGE_DIR))
+        if (entry.path().extension() == ".wav") Copy(entry.path().filename());
+}
+
 Game::Game() : Game(std::vector<std::string>{KRUMMBOLT_PROGRAM}) {}
 
 Game::Game(const std::vector<std::string>& command, std::string caption) : caption_(std::move(caption))

@@ -17,6 +17,8 @@ namespace e2e {
 // Copies the built font.png and tlo.png into the current folder (the test's own).
 void StageFont();
 void StageBackground();
+// Copies the built game sounds (bomb.wav, burst.wav, ...) into the current folder.
+void StageSounds();
 
 // The captions of the game's window, in play and in a demo.
 extern const char* const kGameCaption;

@@ -596,9 +596,12 @@ bool OpenAudio(int muteKey);
 /// Closes the audio device and stops using it: no sound plays until OpenAudio is called
 /// again. Sound objects stay valid, without samples. Writes nothing to the log.
 void CloseAudio();
-/// Loads a sound file (or, with archive set, a member of that RF archive): WAV, or any
-/// other format SDL_mixer reads. While audio is not open the sound is only named, and
-/// loaded when audio opens.
+/// Loads a sound file (or, with archive set, a member of that RF archive): a PCM WAV
+/// file of 8 or 16 bits a sample, mono or stereo, at 8 to 96 kHz, up to a minute long
+/// and 16 MiB. Anything else (another format, a header out of those bounds or one whose
+/// chunks run past the file's end) is refused before SDL_mixer reads it, with the
+/// reason in the log, and the sound plays nothing. While audio is not open the sound is
+/// only named, and loaded when audio opens.
 ///
 /// Logs "Opening sound: FILE OK" or "Error opening sound: FILE: REASON!", after the reader's
 /// lines (LoadFromRF) for an archive member; nothing while audio is not open.
