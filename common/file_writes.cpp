@@ -42,7 +42,8 @@ fs::path RealTarget(const std::string& target)
 }
 
 // Makes a new, empty file beside real, hidden and named after it, with the usual
-// permissions, or with those of real when it exists. Its path, or empty (errno set).
+// permissions, or with those of real when it is a regular file. Its path, or empty
+// (errno set).
 std::string MakeTemporaryBeside(const fs::path& real)
 {
     fs::path folder = real.parent_path().empty() ? fs::path(".") : real.parent_path();
@@ -53,7 +54,7 @@ std::string MakeTemporaryBeside(const fs::path& real)
         if (fd < 0 && errno == EEXIST) continue;
         if (fd < 0) return "";
         struct stat old;
-        bool ok = stat(real.c_str(), &old) != 0 || fchmod(fd, old.st_mode & 07777) == 0;
+        bool ok = lstat(real.c_str(), &old) != 0 || !S_ISREG(old.st_mode) || fchmod(fd, old.st_mode & 07777) == 0;
         ok = close(fd) == 0 && ok;
         if (ok) return path;
         KeepErrno keep;
@@ -67,7 +68,7 @@ std::string MakeTemporaryBeside(const fs::path& real)
 // Renames the temporary file to real, where nothing may be unless placing allows it.
 bool Place(const std::string& temporary, const fs::path& real, Placing placing)
 {
-    if (placing == Placing::Replace) return std::rename(temporary.c_str(), real.c_str()) == 0;
+    if (placing != Placing::NewOnly) return std::rename(temporary.c_str(), real.c_str()) == 0;
 #ifdef RENAME_NOREPLACE
     if (renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, real.c_str(), RENAME_NOREPLACE) == 0) return true;
     if (errno != EINVAL && errno != ENOSYS) return false;

@@ -20,14 +20,15 @@ enum class WriteStep {
 
 // Whether the written file may take the place of one that is there.
 enum class Placing {
-    Replace,  // over an existing file (through a symbolic link, the file it names)
-    NewOnly,  // only where nothing is; an existing name fails with errno EEXIST
+    Replace,      // over an existing file (through a symbolic link, the file it names)
+    ReplaceName,  // over whatever bears the name: a symbolic link is replaced itself
+    NewOnly,      // only where nothing is; an existing name fails with errno EEXIST
 };
 
 // Writes the file at target by way of a new, empty temporary file in target's folder,
 // which fill writes given its path and which is renamed into target's place once fill
-// succeeded. A file that is replaced passes its permissions on; a new one gets the
-// usual ones (0666 less the umask). On failure target is as it was and the temporary
+// succeeded. A regular file that is replaced passes its permissions on; a new one (or
+// one in the place of a link) gets the usual ones (0666 less the umask). On failure target is as it was and the temporary
 // file is gone, also when fill throws (the exception then goes on to the caller).
 WriteStep WriteBesideAndRename(const std::string& target, const std::function<bool(const std::string&)>& fill,
                                Placing placing = Placing::Replace);

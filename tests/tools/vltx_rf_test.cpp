@@ -4,9 +4,13 @@
 #include "test_support.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -235,14 +239,18 @@ TEST_F(VltxRf, DoubleDashEndsTheOptions)
 }
 
 // A write that fails part-way (here past the file-size limit, which the tool meets
-// with an error, not killed by SIGXFSZ) leaves the output as it was, also through a
-// symbolic link; with --force a whole write replaces the file the link names.
+// with an error, not killed by SIGXFSZ) leaves the output as it was, also a symbolic
+// link; with --force a whole write replaces the link itself, and the file it names, in
+// another folder, stays as it was. Without --force even a dangling link is kept.
 TEST_F(VltxRf, ExtractReplacesAnOutputOnlyWhenWholeAndForced)
 {
     ASSERT_EQ(Tool("add --new p.rf gfx/b.bin").status, 0);
     std::filesystem::create_directory("out");
+    std::filesystem::create_directory("elsewhere");
     WriteFile("out/notes", "notes");
-    std::filesystem::create_symlink("notes", "out/link");
+    WriteFile("elsewhere/notes", "notes");
+    std::filesystem::create_symlink("../elsewhere/notes", "out/link");
+    std::filesystem::create_symlink("nowhere", "out/dangling");
     for (const char* target : {"out/notes", "out/link"}) {
         SCOPED_TRACE(target);
         ToolRun cut = Tool(std::string("extract --force p.rf gfx/b.bin ") + target, "ulimit -f 2");
@@ -251,11 +259,88 @@ TEST_F(VltxRf, ExtractReplacesAnOutputOnlyWhenWholeAndForced)
         EXPECT_EQ(ReadFile("out/notes"), "notes");
         EXPECT_TRUE(std::filesystem::is_symlink("out/link"));
     }
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator("out"), {}), 2) << "no temporary file left";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator("out"), {}), 3) << "no temporary file left";
+    ToolRun unforced = Tool("extract p.rf gfx/b.bin out/dangling");
+    EXPECT_NE(unforced.err.find("out/dangling: exists; give --force to replace it"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::is_symlink("out/dangling"));
 
-    EXPECT_EQ(Tool("extract --force p.rf gfx/b.bin out/link").status, 0);
-    EXPECT_TRUE(std::filesystem::is_symlink("out/link"));
-    EXPECT_TRUE(ReadFile("out/notes") == binary);
+    for (const char* link : {"out/link", "out/dangling"}) {
+        SCOPED_TRACE(link);
+        EXPECT_EQ(Tool(std::string("extract --force p.rf gfx/b.bin ") + link).status, 0);
+        EXPECT_FALSE(std::filesystem::is_symlink(link)) << "the link itself is replaced";
+        EXPECT_TRUE(ReadFile(link) == binary);
+    }
+    EXPECT_EQ(ReadFile("elsewhere/notes"), "notes") << "the link's target is untouched";
+    EXPECT_FALSE(std::filesystem::exists("out/nowhere"));
+}
+
+// The bytes a process has written so far, to any file; -1 once it is gone.
+long long BytesWritten(pid_t pid)
+{
+    std::ifstream io("/proc/" + std::to_string(pid) + "/io");
+    std::string key;
+    long long value = -1;
+    while (io >> key >> value)
+        if (key == "wchar:") return value;
+    return -1;
+}
+
+// Runs vltx-rf add p.rf big.bin, stops it once it has written at least reach bytes,
+// then sends it signalNumber. Returns whether it was caught before it ended on its own.
+bool InterruptedAdd(int signalNumber, long long reach)
+{
+    const pid_t pid = fork();
+    if (pid == 0) {
+        execl(VLTX_RF, VLTX_RF, "add", "p.rf", "big.bin", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    while (BytesWritten(pid) < reach) {
+        if (waitpid(pid, &status, WNOHANG) == pid) return false;
+    }
+    kill(pid, SIGSTOP);
+    if (waitpid(pid, &status, WUNTRACED) != pid || !WIFSTOPPED(status)) return false;
+    kill(pid, signalNumber);
+    kill(pid, SIGCONT);
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signalNumber) << "ended by its signal";
+    return true;
+}
+
+// An add interrupted anywhere, by a signal it can catch or a kill, leaves the archive's
+// bytes exactly as they were (once the new entry is all written it may have been
+// completed); one it can catch leaves no file behind, a kill a hidden one beside it.
+TEST_F(VltxRf, AnInterruptedAddLeavesTheArchiveAsItWas)
+{
+    const long long kBig = 40 << 20;
+    WriteFile("big.bin", std::string(static_cast<size_t>(kBig), '\0'));
+    ASSERT_EQ(Tool("add --new p.rf a.txt gfx/b.bin").status, 0);
+    const std::string archive = ReadFile("p.rf");
+    const std::string listed = Tool("list p.rf").out;
+    const std::string completed = archive + Entry("big.bin", ReadFile("big.bin"));
+    const std::set<std::string> files = FileNames();
+    for (int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGKILL}) {
+        // At the start, a few megabytes in, half way, the whole entry written.
+        for (long long reach : {0LL, 3LL << 20, kBig / 2, kBig}) {
+            SCOPED_TRACE(std::string(strsignal(signalNumber)) + " at " + std::to_string(reach));
+            ASSERT_TRUE(InterruptedAdd(signalNumber, reach) || reach == kBig) << "over before it was stopped";
+            const std::string now = ReadFile("p.rf");
+            if (reach < kBig || now != completed) {
+                EXPECT_TRUE(now == archive) << "the archive is changed: " << now.size() << " bytes";
+                EXPECT_EQ(Tool("list p.rf").out, listed);
+            }
+            WriteFile("p.rf", archive);
+            for (const std::string& name : FileNames()) {
+                if (files.count(name)) continue;
+                EXPECT_TRUE(signalNumber == SIGKILL) << name << " left behind";
+                EXPECT_EQ(name.rfind(".p.rf.", 0), 0u) << name << " left behind";
+                std::filesystem::remove(name);
+            }
+        }
+    }
+    ASSERT_EQ(Tool("add p.rf big.bin").status, 0);
+    EXPECT_TRUE(ReadFile("p.rf") == completed);
+    EXPECT_EQ(Tool("list p.rf").out, listed + "    41943040  big.bin\n");
 }
 
 // With no lengths stored, an archive whose last member ends inside what may be an

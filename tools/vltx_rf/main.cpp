@@ -1,14 +1,16 @@
 // SPDX-License-Identifier: Zlib
 // vltx-rf: packs files into RF archives, lists them and takes members out again,
 // through the engine's own SaveToRF, ListRF and LoadFromRF. A file of the user's is
-// never lost: what the tool writes goes to a temporary file beside its target and is
-// renamed into place only once whole, and an append that fails is cut back off, the
-// way the engine writes archives (common/file_writes.h). A write past a file-size limit
-// fails like any other.
+// never lost: whatever the tool writes, an append included, goes to a temporary file
+// beside its target and takes the target's place in one rename once whole
+// (common/file_writes.h), so a failure, a signal or a kill leaves the target as it was;
+// a signal that ends the tool takes the temporary file away too. A write past a
+// file-size limit fails like any other.
 #include <veltrix/veltrix.h>
 
 #include "file_writes.h"
 
+#include <limits.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -43,10 +45,12 @@ const char* const kHelp =
     "gfx/a.png from the folder the program runs in and load it as \"gfx/a.png\".\n"
     "Names are compared byte for byte; when two members share a name the first is read.\n"
     "\n"
-    "One add is all or nothing: every FILE is checked first, a new archive is built\n"
-    "beside the old one and takes its place only when complete, and an append that\n"
-    "fails is cut back off. An extracted member is written the same way, so a failed\n"
-    "extract leaves OUT as it was.\n"
+    "One add is all or nothing: every FILE is checked first, and the archive, the old\n"
+    "entries and the new ones (only the new with --new), is written anew beside the\n"
+    "old one and takes its place in one rename when complete, so an add that fails or\n"
+    "is interrupted, even killed, leaves the archive exactly as it was. An extracted\n"
+    "member is written the same way, so a failed extract leaves OUT as it was; with\n"
+    "--force a symbolic link at OUT is replaced itself, not the file it names.\n"
     "\n"
     "Format: an RF archive is a run of entries, each \"%VLTX%\" NAME \"%VLTX%\" CONTENT,\n"
     "with no header, index or lengths: a member ends where the next entry header begins.\n"
@@ -81,6 +85,43 @@ void DiscardEngineLog()
     std::FILE* nowhere = std::fopen("/dev/null", "w");
     if (!kept || !nowhere || dup2(fileno(nowhere), STDOUT_FILENO) < 0) return;
     out = kept;
+}
+
+// The temporary file a write is filling, which a signal that ends the tool removes.
+char pendingTemporary[PATH_MAX];
+volatile std::sig_atomic_t temporaryPending = 0;
+
+// Ends the tool by the signal it got, as without a handler, but first removes the
+// temporary file of an unfinished write, which would never take its target's place.
+extern "C" void RemoveTemporaryAndEnd(int signalNumber)
+{
+    if (temporaryPending) unlink(pendingTemporary);
+    std::signal(signalNumber, SIG_DFL);
+    raise(signalNumber);
+}
+
+// Has the signals that end a program at a terminal or on shutdown take an unfinished
+// write's temporary file with them. (A kill leaves it, hidden, but its target whole.)
+void RemoveTemporaryOnSignals()
+{
+    for (int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) std::signal(signalNumber, RemoveTemporaryAndEnd);
+}
+
+// Writes target whole, as WriteBesideAndRename does, with its temporary file known to
+// the signal handler while it is filled.
+WriteStep WriteWhole(const std::string& target, const std::function<bool(const std::string&)>& fill,
+                     Placing placing = Placing::Replace)
+{
+    WriteStep step = WriteBesideAndRename(target, [&](const std::string& temporary) {
+        if (temporary.size() < sizeof pendingTemporary) {
+            temporary.copy(pendingTemporary, temporary.size());
+            pendingTemporary[temporary.size()] = '\0';
+            temporaryPending = 1;
+        }
+        return fill(temporary);
+    }, placing);
+    temporaryPending = 0;
+    return step;
 }
 
 int Fail(const std::string& message)
@@ -196,25 +237,23 @@ bool StoreAll(const std::string& archive, const std::string& shownAs, const std:
     return true;
 }
 
-// Appends the files to the archive; on any failure the archive is cut back to what
-// it was (or removed if this made it).
-int AppendAll(const std::string& archive, const std::vector<std::string>& files)
+// Writes the archive anew beside itself, its old entries (kept) first, then the files,
+// and puts it in the archive's place in one rename once whole: a failure, a signal or
+// a kill on the way leaves the archive as it was.
+int WriteArchive(const std::string& archive, const std::vector<std::string>& files, bool keepOld)
 {
     std::string failure;
-    if (AppendOrCutBack(archive, [&] { return StoreAll(archive, archive, files, failure); })) return kDone;
-    return Fail(failure + "; nothing was stored, the archive is as it was");
-}
-
-// Builds a new archive of the files beside the old one and puts it in its place
-// only when complete.
-int BuildAfresh(const std::string& archive, const std::vector<std::string>& files)
-{
-    std::string failure;
-    WriteStep step = WriteBesideAndRename(archive, [&](const std::string& temporary) {
+    WriteStep step = WriteWhole(archive, [&](const std::string& temporary) {
+        std::error_code error;
+        if (keepOld && fs::exists(archive, error) &&
+            !fs::copy_file(archive, temporary, fs::copy_options::overwrite_existing, error)) {
+            failure = "could not copy " + archive + " to add to it: " + error.message();
+            return false;
+        }
         return StoreAll(temporary, archive, files, failure);
     });
     if (step == WriteStep::Done) return kDone;
-    if (step != WriteStep::Fill) failure = "could not write a new " + archive + " beside the old one: " + std::strerror(errno);
+    if (step != WriteStep::Fill) failure = "cannot write the archive: " + std::string(std::strerror(errno));
     return Fail(failure + "; nothing was stored, the archive is as it was");
 }
 
@@ -250,7 +289,7 @@ int Add(const std::vector<std::string>& args)
                          archive.c_str(), Escaped(file).c_str());
         }
     }
-    return fresh ? BuildAfresh(archive, files) : AppendAll(archive, files);
+    return WriteArchive(archive, files, !fresh);
 }
 
 int List(const std::vector<std::string>& args)
@@ -265,28 +304,32 @@ int List(const std::vector<std::string>& args)
     return why.empty() ? kDone : Fail(why);
 }
 
-// Writes bytes to path, or to the tool's output for "-".
-bool WriteOut(const std::string& path, const char* bytes, size_t count)
+// Writes bytes to path, or to the tool's output for "-": with force in the place of
+// what is there (a symbolic link itself, not the file it names), else only where
+// nothing is.
+bool WriteOut(const std::string& path, const char* bytes, size_t count, bool force)
 {
     if (path == "-") return std::fwrite(bytes, 1, count, out) == count && std::fflush(out) == 0;
-    return WriteBesideAndRename(path, [&](const std::string& temporary) {
+    return WriteWhole(path, [&](const std::string& temporary) {
         std::FILE* file = std::fopen(temporary.c_str(), "wb");
         if (!file) return false;
         bool ok = std::fwrite(bytes, 1, count, file) == count;
         return std::fclose(file) == 0 && ok;
-    }) == WriteStep::Done;
+    }, force ? Placing::ReplaceName : Placing::NewOnly) == WriteStep::Done;
 }
 
-// Why the member may not be written to target: it is the archive, is no regular
-// file, or exists and may not be replaced. Empty when it may.
+// Why the member may not be written to target: it is the archive, is neither a
+// regular file nor a symbolic link (which is replaced itself), or exists and may not
+// be replaced. Empty when it may.
 std::string WhyNotWritable(const std::string& target, const std::string& archive, bool force)
 {
     if (target == "-") return "";
     if (SameFile(target, archive)) return target + ": is the archive itself; not overwriting it";
     std::error_code error;
-    fs::file_status status = fs::status(target, error);
+    fs::file_status status = fs::symlink_status(target, error);
     if (!fs::exists(status)) return "";
-    if (!fs::is_regular_file(status)) return target + ": not a regular file; not writing to it";
+    if (!fs::is_regular_file(status) && !fs::is_symlink(status))
+        return target + ": not a regular file; not writing to it";
     if (!force) return target + ": exists; give --force to replace it";
     return "";
 }
@@ -309,7 +352,8 @@ int Extract(const std::vector<std::string>& args)
     const RFEntry* entry = Find(entries, member);
     if (!entry) return Fail(archive + " holds no member " + member);
     if (!unsound.empty() && entry == &entries.back()) return Fail(unsound + "; not extracting it");
-    std::string why = WhyNotWritable(target, archive, parsed.options.count("--force") > 0);
+    const bool force = parsed.options.count("--force") > 0;
+    std::string why = WhyNotWritable(target, archive, force);
     if (!why.empty()) return Fail(why);
 
     int count = 0;
@@ -320,7 +364,7 @@ int Extract(const std::vector<std::string>& args)
                      "(the format's limit, see help); writing the %d bytes it reads there\n",
                      member.c_str(), archive.c_str(), count);
     }
-    bool ok = WriteOut(target, bytes ? bytes : "", static_cast<size_t>(count));
+    bool ok = WriteOut(target, bytes ? bytes : "", static_cast<size_t>(count), force);
     delete[] bytes;
     return ok ? kDone : Fail(target + ": could not be written; it is as it was");
 }
@@ -336,6 +380,7 @@ int main(int argc, char** argv)
     // Past a file-size limit a write then fails, and is cut back, instead of killing
     // the tool half-way.
     std::signal(SIGXFSZ, SIG_IGN);
+    RemoveTemporaryOnSignals();
     DiscardEngineLog();
     if (command == "add") return Add(args);
     if (command == "list") return List(args);
