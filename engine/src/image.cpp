@@ -4,6 +4,7 @@
 // OpenGL).
 #include "internal.h"
 
+#include <memory>
 #include <new>
 
 namespace {
@@ -18,6 +19,13 @@ void LogResult(bool loaded, const std::string& file)
         LogLine("Error opening texture: %s!\n", file.c_str());
 }
 
+// Log contract: a picture refused before it is decoded says why on the loader's
+// error line, so that a log tells a picture too large from one that is missing.
+void LogRefusal(const std::string& file, const std::string& why)
+{
+    LogLine("Error opening texture: %s: %s!\n", file.c_str(), why.c_str());
+}
+
 // Loads texture's image from the member texture->file of the RF archive
 // texture->archive. A member that was delivered but does not decode gets no line of
 // its own: the archive reader has logged what it found.
@@ -27,15 +35,18 @@ void LoadArchiveMember(Texture* texture)
     // ones old programs' logs have always had; tests read them byte for byte.
     LogLine("Wczytuje z RF!\n");
     int count = 0;
-    char* bytes = LoadFromRF(texture->file, texture->archive, count);
+    std::unique_ptr<char[]> bytes(LoadFromRF(texture->file, texture->archive, count));
     if (!bytes) {
         // The reader gives no buffer for a missing archive or member or an empty
         // member; printf is never handed the null pointer itself.
         LogLine("Error! SIZE: %d\nDATA: %s\n", count, "(null)");
         return;
     }
-    if (PictureSizeAllowed(bytes, static_cast<size_t>(count))) Backend().LoadBytes(texture, bytes, count);
-    delete[] bytes;
+    std::string refusal = PictureRefusal(bytes.get(), static_cast<size_t>(count));
+    if (refusal.empty())
+        Backend().LoadBytes(texture, bytes.get(), count);
+    else
+        LogRefusal(texture->file, refusal);
 }
 
 // Loads texture's image for the renderer in use, from texture->file or, with
@@ -49,8 +60,15 @@ void Load(Texture* texture)
         return;
     }
     const std::string& file = texture->file;
-    bool loaded = IsRegularFile(file) && PictureFileSizeAllowed(file) && Backend().LoadFile(texture);
-    LogResult(loaded, file);
+    if (!IsRegularFile(file)) {
+        LogResult(false, file);
+        return;
+    }
+    std::string refusal = PictureFileRefusal(file);
+    if (refusal.empty())
+        LogResult(Backend().LoadFile(texture), file);
+    else
+        LogRefusal(file, refusal);
 }
 
 }  // namespace
