@@ -350,6 +350,7 @@ TEST(ImageLoading, OpenGLLoadWithoutAWindowFailsSafely)
     WriteSolidPng("late.png", 2, 2, kRed);
     Engine engine;
     OpenWindow(engine, Renderer::OpenGL);
+    KeepLibrariesLoaded();
     engine.Quit();
     Loaded t(LoadIMG("late.png", ""));
     EXPECT_FALSE(t->IsOk());
