@@ -154,8 +154,9 @@ std::string PictureRefusal(const void* bytes, size_t count)
 std::string PictureFileRefusal(const std::string& file)
 {
     std::vector<unsigned char> head(kProbeBytes);
+    errno = 0;
     std::FILE* in = OpenRegularFile(file);
-    if (!in) return std::strerror(errno);
+    if (!in) return errno ? std::strerror(errno) : "not a regular file";
     head.resize(std::fread(head.data(), 1, head.size(), in));
     bool failed = std::ferror(in);
     int error = errno;
