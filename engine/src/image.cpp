@@ -19,16 +19,9 @@ void LogResult(bool loaded, const std::string& file)
         LogLine("Error opening texture: %s!\n", file.c_str());
 }
 
-// Log contract: a picture refused before it is decoded says why on the loader's
-// error line, so that a log tells a picture too large from one that is missing.
-void LogRefusal(const std::string& file, const std::string& why)
-{
-    LogLine("Error opening texture: %s: %s!\n", file.c_str(), why.c_str());
-}
-
 // Loads texture's image from the member texture->file of the RF archive
-// texture->archive. A member that was delivered but does not decode gets no line of
-// its own: the archive reader has logged what it found.
+// texture->archive. A member that was delivered but is refused or does not decode gets
+// no line of its own: the archive reader has logged what it found.
 void LoadArchiveMember(Texture* texture)
 {
     // Log contract: the archive loader's Polish lines, in code page 1250, are the
@@ -42,11 +35,7 @@ void LoadArchiveMember(Texture* texture)
         LogLine("Error! SIZE: %d\nDATA: %s\n", count, "(null)");
         return;
     }
-    std::string refusal = PictureRefusal(bytes.get(), static_cast<size_t>(count));
-    if (refusal.empty())
-        Backend().LoadBytes(texture, bytes.get(), count);
-    else
-        LogRefusal(texture->file, refusal);
+    if (PictureAllowed(bytes.get(), static_cast<size_t>(count))) Backend().LoadBytes(texture, bytes.get(), count);
 }
 
 // Loads texture's image for the renderer in use, from texture->file or, with
@@ -60,15 +49,7 @@ void Load(Texture* texture)
         return;
     }
     const std::string& file = texture->file;
-    if (!IsRegularFile(file)) {
-        LogResult(false, file);
-        return;
-    }
-    std::string refusal = PictureFileRefusal(file);
-    if (refusal.empty())
-        LogResult(Backend().LoadFile(texture), file);
-    else
-        LogRefusal(file, refusal);
+    LogResult(IsRegularFile(file) && PictureFileAllowed(file) && Backend().LoadFile(texture), file);
 }
 
 }  // namespace

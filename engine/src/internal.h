@@ -58,12 +58,11 @@ inline bool ListHoldsName(const char* list, const char* name)
 // a side never needs more, and a larger picture would cost its decoder minutes and
 // gigabytes of memory (at most 8192 x 8192, 256 MiB of pixels).
 const long long kLargestPictureSide = 8192;
-// Why the picture in count bytes of a picture file, or in a file, is not to be decoded:
-// it is not a PNG, JPEG, GIF or BMP (the formats the engine reads), its header is cut
-// short or damaged, or it is larger than kLargestPictureSide a side (or, for a file, it
-// cannot be read). Empty when the decoder may have it.
-std::string PictureRefusal(const void* bytes, size_t count);
-std::string PictureFileRefusal(const std::string& file);
+// Whether the picture in count bytes of a picture file, or in a file, may be decoded:
+// it is a PNG, JPEG, GIF or BMP (the formats the engine reads), its header is whole and
+// sound, and it is at most kLargestPictureSide a side (and a file can be read).
+bool PictureAllowed(const void* bytes, size_t count);
+bool PictureFileAllowed(const std::string& file);
 
 //----------------------------------------------------------------------------------
 // Drawing (draw.cpp)

@@ -5,11 +5,11 @@
 // JPEG, GIF and BMP, each known by the signature its files start with, and measures
 // them; every other format the decoders would also take (TGA, PSD, HDR and the rest,
 // found by content whatever the file's name) is refused unread, as is a picture whose
-// header is cut short or makes no sense.
+// header is cut short or makes no sense. A refused picture fails as one that does not
+// decode, with the loader's usual line.
 #include "internal.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -23,7 +23,7 @@ const size_t kProbeBytes = 1 << 20;
 
 // What a picture's first bytes say of it.
 struct Header {
-    const char* format = nullptr;  // null: not a format the engine reads
+    const char* format = nullptr;  // its name; null: not a format the engine reads
     long long width = -1;          // below 1: the header is cut short or damaged
     long long height = -1;
 };
@@ -140,27 +140,20 @@ Header ReadHeader(const unsigned char* bytes, size_t count)
 
 }  // namespace
 
-std::string PictureRefusal(const void* bytes, size_t count)
+bool PictureAllowed(const void* bytes, size_t count)
 {
     Header header = ReadHeader(static_cast<const unsigned char*>(bytes), std::min(count, kProbeBytes));
-    if (!header.format) return "not a PNG, JPEG, GIF or BMP picture";
-    if (header.width < 1 || header.height < 1) return std::string(header.format) + " header cut short or damaged";
-    if (header.width > kLargestPictureSide || header.height > kLargestPictureSide)
-        return std::to_string(header.width) + " x " + std::to_string(header.height) + " pixels, more than " +
-               std::to_string(kLargestPictureSide) + " a side";
-    return "";
+    return header.format && header.width >= 1 && header.height >= 1 && header.width <= kLargestPictureSide &&
+           header.height <= kLargestPictureSide;
 }
 
-std::string PictureFileRefusal(const std::string& file)
+bool PictureFileAllowed(const std::string& file)
 {
     std::vector<unsigned char> head(kProbeBytes);
-    errno = 0;
     std::FILE* in = OpenRegularFile(file);
-    if (!in) return errno ? std::strerror(errno) : "not a regular file";
+    if (!in) return false;
     head.resize(std::fread(head.data(), 1, head.size(), in));
     bool failed = std::ferror(in);
-    int error = errno;
     std::fclose(in);
-    if (failed) return std::strerror(error);
-    return PictureRefusal(head.data(), head.size());
+    return !failed && PictureAllowed(head.data(), head.size());
 }

@@ -73,8 +73,8 @@ TEST_P(ArchiveImage, MemberLoadsAndDraws)
     EXPECT_FALSE(Contains(log, "Opening texture")) << "a member gets no line of its own";
 }
 
-// Whatever the reader cannot deliver leaves an empty texture and the error line; a
-// delivered member whose header is damaged leaves one too, with the line that says so.
+// Whatever the reader cannot deliver leaves an empty texture and the error line;
+// a delivered member that does not decode leaves one too, silently.
 TEST_P(ArchiveImage, MembersThatGiveNoImage)
 {
     WritePack();
@@ -88,8 +88,7 @@ TEST_P(ArchiveImage, MembersThatGiveNoImage)
         {"q.png", "pack.rf", "Size: 0 TEST: 0\nError! SIZE: 0\nDATA: (null)\n"},
         {"gfx/q.png", "missing.rf", "Wczytuje z RF!\nNie ma takiego RF pliku!\nError! SIZE: 0\nDATA: (null)\n"},
         {"empty.png", "pack.rf", "Size: 0 TEST: 21\nError! SIZE: 0\nDATA: (null)\n"},
-        {"corrupt.png", "pack.rf",
-         "Size: 40 TEST: 23\nError opening texture: corrupt.png: PNG header cut short or damaged!\n"},
+        {"corrupt.png", "pack.rf", "Size: 40 TEST: 23\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.member + std::string(" in ") + c.archive);

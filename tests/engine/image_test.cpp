@@ -136,18 +136,7 @@ TEST_P(ImageInEachRenderer, MissingOrCorruptFileGivesAnEmptyTextureAndAnErrorLin
     ASSERT_EQ(mkfifo("pipe.png", 0644), 0);
     Engine engine;
     OpenWindow(engine, GetParam());
-    const std::string corrupt = "Error opening texture: corrupt.png: PNG header cut short or damaged!\n";
-    struct Case {
-        const char* name;
-        std::string line;
-    } cases[] = {
-        {"missing.png", "Error opening texture: missing.png!\n"},
-        {"corrupt.png", corrupt},
-        {"pipe.png", "Error opening texture: pipe.png!\n"},
-        {"/dev/zero", "Error opening texture: /dev/zero!\n"},
-    };
-    for (const Case& c : cases) {
-        const char* name = c.name;
+    for (const char* name : {"missing.png", "corrupt.png", "pipe.png", "/dev/zero"}) {
         SCOPED_TRACE(name);
         size_t before = Texture::reload_wsk.size();
         Loaded t(LoadIMG(name, ""));
@@ -156,13 +145,13 @@ TEST_P(ImageInEachRenderer, MissingOrCorruptFileGivesAnEmptyTextureAndAnErrorLin
         EXPECT_EQ(t->height, 0);
         EXPECT_EQ(Texture::reload_wsk.size(), before + 1);
         EXPECT_EQ(Texture::reload_wsk.back(), t.texture);
-        EXPECT_TRUE(Contains(ReadLog(), c.line));
+        EXPECT_TRUE(Contains(ReadLog(), std::string("Error opening texture: ") + name + "!\n"));
     }
 }
 
 // A picture is measured before it is decoded: above 8192 pixels a side it fails at
-// once with the loader's error line, which says why (a few kilobytes of a larger one
-// can hold gigabytes of pixels), from a file or from an archive.
+// once with the loader's usual line (a few kilobytes of a larger one can hold
+// gigabytes of pixels), from a file or from an archive.
 TEST_P(ImageInEachRenderer, PicturesOverTheLargestSideFailBeforeDecoding)
 {
     WriteSolidPng("widest.png", 8192, 1, kGreen);
@@ -182,9 +171,9 @@ TEST_P(ImageInEachRenderer, PicturesOverTheLargestSideFailBeforeDecoding)
         const char* line;
     } cases[] = {
         {"widest.png", "", "Opening texture: widest.png OK\n"},
-        {"wide.png", "", "Error opening texture: wide.png: 8193 x 1 pixels, more than 8192 a side!\n"},
-        {"tall.png", "", "Error opening texture: tall.png: 1 x 16384 pixels, more than 8192 a side!\n"},
-        {"wide.bmp", "", "Error opening texture: wide.bmp: 8200 x 1 pixels, more than 8192 a side!\n"},
+        {"wide.png", "", "Error opening texture: wide.png!\n"},
+        {"tall.png", "", "Error opening texture: tall.png!\n"},
+        {"wide.bmp", "", "Error opening texture: wide.bmp!\n"},
         {"tall.png", "pack.rf", "Wczytuje z RF!\n"},
     };
     for (const Case& c : cases) {
@@ -197,45 +186,42 @@ TEST_P(ImageInEachRenderer, PicturesOverTheLargestSideFailBeforeDecoding)
         std::string log = ReadLog().substr(logged);
         EXPECT_TRUE(Contains(log, c.line)) << log;
         if (*c.archive) {
-            EXPECT_TRUE(Contains(log, "Error opening texture: tall.png: 1 x 16384 pixels, more than 8192 a side!\n"))
-                << log;
+            EXPECT_FALSE(Contains(log, "Error opening texture")) << "a member gets no line of its own";
         }
     }
 }
 
 // Headers of every format the decoders would take, stating sizes that would cost
 // gigabytes (or crash SOIL's resizing) and cut short: each is refused before its
-// decoder sees it, with one line that says why. Only PNG, JPEG, GIF and BMP are read,
+// decoder sees it, with the loader's usual line. Only PNG, JPEG, GIF and BMP are read,
 // whatever a file is called, since the decoders go by content.
 TEST_P(ImageInEachRenderer, HostileHeadersAreRefusedBeforeDecoding)
 {
     const std::string zeros(16, '\0');
-    const std::string not_read = "not a PNG, JPEG, GIF or BMP picture";
     struct Case {
         const char* file;
         std::string bytes;
-        std::string why;
     } cases[] = {
-        {"tlo.png", TgaHeader(16385, 16385) + zeros, not_read},
-        {"huge.tga", TgaHeader(23000, 23000) + zeros, not_read},
-        {"big.tga", TgaHeader(12000, 12000) + zeros, not_read},
-        {"small.tga", TgaHeader(2, 2) + std::string(12, '\x7F'), not_read},
-        {"sky.png", HdrHeader(16000, 16000), not_read},
-        {"layers.psd", PsdHeader(30000, 30000), not_read},
-        {"empty.png", "", not_read},
-        {"wide.png", PngHeader(100000, 1), "100000 x 1 pixels, more than 8192 a side"},
-        {"huge.png", PngHeader(16385, 16385) + zeros, "16385 x 16385 pixels, more than 8192 a side"},
-        {"most.png", PngHeader(4294967295UL, 4294967295UL), "4294967295 x 4294967295 pixels, more than 8192 a side"},
-        {"huge.bmp", BmpHeader(40000, -40000), "40000 x 40000 pixels, more than 8192 a side"},
-        {"screen.gif", GifHeader(30000, 30000, 1, 1), "30000 x 30000 pixels, more than 8192 a side"},
-        {"frame.gif", GifHeader(16, 16, 65535, 65535), "65535 x 65535 pixels, more than 8192 a side"},
-        {"huge.jpg", JpegHeader(65535, 65535), "65535 x 65535 pixels, more than 8192 a side"},
-        {"cut.png", PngHeader(4, 4).substr(0, 20), "PNG header cut short or damaged"},
-        {"nameless.png", PngHeader(0, 4), "PNG header cut short or damaged"},
-        {"cut.gif", GifHeader(4, 4, 4, 4).substr(0, 20), "GIF header cut short or damaged"},
-        {"cut.bmp", BmpHeader(4, 4).substr(0, 24), "BMP header cut short or damaged"},
-        {"backwards.bmp", BmpHeader(-4, 4), "BMP header cut short or damaged"},
-        {"cut.jpg", JpegHeader(4, 4).substr(0, 25), "JPEG header cut short or damaged"},
+        {"tlo.png", TgaHeader(16385, 16385) + zeros},
+        {"huge.tga", TgaHeader(23000, 23000) + zeros},
+        {"big.tga", TgaHeader(12000, 12000) + zeros},
+        {"small.tga", TgaHeader(2, 2) + std::string(12, '\x7F')},
+        {"sky.png", HdrHeader(16000, 16000)},
+        {"layers.psd", PsdHeader(30000, 30000)},
+        {"empty.png", ""},
+        {"wide.png", PngHeader(100000, 1)},
+        {"huge.png", PngHeader(16385, 16385) + zeros},
+        {"most.png", PngHeader(4294967295UL, 4294967295UL)},
+        {"huge.bmp", BmpHeader(40000, -40000)},
+        {"screen.gif", GifHeader(30000, 30000, 1, 1)},
+        {"frame.gif", GifHeader(16, 16, 65535, 65535)},
+        {"huge.jpg", JpegHeader(65535, 65535)},
+        {"cut.png", PngHeader(4, 4).substr(0, 20)},
+        {"nameless.png", PngHeader(0, 4)},
+        {"cut.gif", GifHeader(4, 4, 4, 4).substr(0, 20)},
+        {"cut.bmp", BmpHeader(4, 4).substr(0, 24)},
+        {"backwards.bmp", BmpHeader(-4, 4)},
+        {"cut.jpg", JpegHeader(4, 4).substr(0, 25)},
     };
     for (const Case& c : cases) WriteBytes(c.file, c.bytes);
     ASSERT_TRUE(SaveToRF("tlo.png", "pack.rf", true));
@@ -247,11 +233,12 @@ TEST_P(ImageInEachRenderer, HostileHeadersAreRefusedBeforeDecoding)
         Loaded t(LoadIMG(c.file, ""));
         EXPECT_FALSE(t->IsOk());
         EXPECT_EQ(t->width, 0);
-        EXPECT_EQ(ReadLog().substr(logged), "Error opening texture: " + std::string(c.file) + ": " + c.why + "!\n");
+        EXPECT_EQ(ReadLog().substr(logged), "Error opening texture: " + std::string(c.file) + "!\n");
     }
+    size_t logged = ReadLog().size();
     Loaded member(LoadIMG("tlo.png", "pack.rf"));
     EXPECT_FALSE(member->IsOk());
-    EXPECT_TRUE(Contains(ReadLog(), "Error opening texture: tlo.png: " + not_read + "!\n"));
+    EXPECT_FALSE(Contains(ReadLog().substr(logged), "Error opening texture")) << "a member gets no line of its own";
 }
 
 // Pictures cut short anywhere fail with the loader's error line, or load at their

@@ -405,11 +405,11 @@ public:
 /// Reads PNG, JPEG, GIF (not in the desktop's OpenGL renderer) and BMP, told by the
 /// content, not the name, of at most 8192 pixels a side. The header is read before the
 /// picture is decoded: a larger picture, another format (TGA, PSD, HDR, ...) or a cut
-/// or damaged header is refused with "Error opening texture: FILE: WHY!".
+/// or damaged header is refused as a picture that does not decode.
 ///
 /// Logs "Opening texture: FILE OK" or "Error opening texture: FILE!"; for an archive
 /// member "Wczytuje z RF!" and the reader's lines (LoadFromRF), with "Error! SIZE: 0"
-/// when the member cannot be had, or the refusal's line.
+/// when the member cannot be had.
 /// @param file     the image path, or the member's name in the archive
 /// @param archive  the RF archive, or "" for a plain file
 /// @return a new texture, owned by the caller, always; test Texture::IsOk
