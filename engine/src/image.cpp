@@ -4,6 +4,7 @@
 // OpenGL).
 #include "internal.h"
 
+#include <memory>
 #include <new>
 
 namespace {
@@ -19,23 +20,22 @@ void LogResult(bool loaded, const std::string& file)
 }
 
 // Loads texture's image from the member texture->file of the RF archive
-// texture->archive. A member that was delivered but does not decode gets no line of
-// its own: the archive reader has logged what it found.
+// texture->archive. A member that was delivered but is refused or does not decode gets
+// no line of its own: the archive reader has logged what it found.
 void LoadArchiveMember(Texture* texture)
 {
     // Log contract: the archive loader's Polish lines, in code page 1250, are the
     // ones old programs' logs have always had; tests read them byte for byte.
     LogLine("Wczytuje z RF!\n");
     int count = 0;
-    char* bytes = LoadFromRF(texture->file, texture->archive, count);
+    std::unique_ptr<char[]> bytes(LoadFromRF(texture->file, texture->archive, count));
     if (!bytes) {
         // The reader gives no buffer for a missing archive or member or an empty
         // member; printf is never handed the null pointer itself.
         LogLine("Error! SIZE: %d\nDATA: %s\n", count, "(null)");
         return;
     }
-    if (PictureSizeAllowed(bytes, static_cast<size_t>(count))) Backend().LoadBytes(texture, bytes, count);
-    delete[] bytes;
+    if (PictureAllowed(bytes.get(), static_cast<size_t>(count))) Backend().LoadBytes(texture, bytes.get(), count);
 }
 
 // Loads texture's image for the renderer in use, from texture->file or, with
@@ -49,8 +49,7 @@ void Load(Texture* texture)
         return;
     }
     const std::string& file = texture->file;
-    bool loaded = IsRegularFile(file) && PictureFileSizeAllowed(file) && Backend().LoadFile(texture);
-    LogResult(loaded, file);
+    LogResult(IsRegularFile(file) && PictureFileAllowed(file) && Backend().LoadFile(texture), file);
 }
 
 }  // namespace

@@ -58,11 +58,11 @@ inline bool ListHoldsName(const char* list, const char* name)
 // a side never needs more, and a larger picture would cost its decoder minutes and
 // gigabytes of memory (at most 8192 x 8192, 256 MiB of pixels).
 const long long kLargestPictureSide = 8192;
-// Whether the picture in count bytes of a picture file, or in a file, is no larger
-// than kLargestPictureSide a side; true when its size cannot be told (the decoder
-// then decides).
-bool PictureSizeAllowed(const void* bytes, size_t count);
-bool PictureFileSizeAllowed(const std::string& file);
+// Whether the picture in count bytes of a picture file, or in a file, may be decoded:
+// it is a PNG, JPEG, GIF or BMP (the formats the engine reads), its header is whole and
+// sound, and it is at most kLargestPictureSide a side (and a file can be read).
+bool PictureAllowed(const void* bytes, size_t count);
+bool PictureFileAllowed(const std::string& file);
 
 //----------------------------------------------------------------------------------
 // Drawing (draw.cpp)

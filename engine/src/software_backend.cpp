@@ -108,9 +108,11 @@ public:
 
     void EndGlyphs() const override {}
 
+    // Decoded as the file's content says, not its name: SDL_image takes any file named
+    // *.tga for a TGA picture, whatever it holds.
     bool LoadFile(Texture* texture) const override
     {
-        return AdoptSurface(texture, IMG_Load(texture->file.c_str()));
+        return AdoptSurface(texture, IMG_Load_RW(SDL_RWFromFile(texture->file.c_str(), "rb"), 1));
     }
 
     bool LoadBytes(Texture* texture, const void* bytes, int count) const override

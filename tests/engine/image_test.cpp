@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: Zlib
-// Image loading: plain PNG files in each renderer, missing and corrupt files, loads
-// before a window exists or without an engine, and archive members kept apart from files.
+// Image loading: plain PNG files in each renderer, missing and corrupt files, hostile
+// picture headers, loads before a window exists or without an engine, and archive
+// members kept apart from files.
 #include "picture_files.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+
+#include <fstream>
 
 using namespace testing_support;
 using namespace pictures;
@@ -22,6 +25,83 @@ struct Loaded {
 
 class ImageInEachRenderer : public EachRenderer {};
 VELTRIX_IN_BOTH_RENDERERS(ImageInEachRenderer);
+
+void WriteBytes(const std::string& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string Little16(unsigned v)
+{
+    return {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8 & 0xFF)};
+}
+
+std::string Little32(long long v)
+{
+    return Little16(static_cast<unsigned>(v) & 0xFFFF) + Little16(static_cast<unsigned>(v) >> 16 & 0xFFFF);
+}
+
+std::string Big16(unsigned v)
+{
+    return {static_cast<char>(v >> 8 & 0xFF), static_cast<char>(v & 0xFF)};
+}
+
+std::string Big32(unsigned long v)
+{
+    return Big16(v >> 16 & 0xFFFF) + Big16(v & 0xFFFF);
+}
+
+// The headers of pictures of w x h pixels, with no pixels behind them unless told.
+std::string TgaHeader(unsigned w, unsigned h)
+{
+    return std::string("\0\0\x02\0\0\0\0\0\0\0\0\0", 12) + Little16(w) + Little16(h) + "\x18\x20";
+}
+
+std::string HdrHeader(unsigned w, unsigned h)
+{
+    std::string text = "#?RADIANCE\nFORMAT=32-bit_rle_rgbe\n\n-Y " + std::to_string(h) + " +X " + std::to_string(w) + "\n";
+    return text + std::string(69 - text.size(), '\0');
+}
+
+std::string PsdHeader(unsigned w, unsigned h)
+{
+    return "8BPS" + Big16(1) + std::string(6, '\0') + Big16(3) + Big32(h) + Big32(w) + Big16(8) + Big16(3) +
+           std::string(16, '\0');
+}
+
+std::string PngHeader(unsigned long w, unsigned long h)
+{
+    return "\x89PNG\r\n\x1a\n" + Big32(13) + "IHDR" + Big32(w) + Big32(h) + std::string("\x08\x06\0\0\0", 5) +
+           Big32(0);
+}
+
+std::string BmpHeader(long long w, long long h)
+{
+    return "BM" + Little32(54) + Little32(0) + Little32(54) + Little32(40) + Little32(w) + Little32(h) +
+           Little16(1) + Little16(24) + std::string(24, '\0');
+}
+
+// A GIF whose screen is sw x sh pixels and whose one image, after a graphic control
+// extension, is iw x ih.
+std::string GifHeader(unsigned sw, unsigned sh, unsigned iw, unsigned ih)
+{
+    return "GIF89a" + Little16(sw) + Little16(sh) + std::string("\0\0\0", 3) +
+           std::string("\x21\xF9\x04\0\0\0\0\0", 8) + "\x2C" + Little32(0) + Little16(iw) + Little16(ih) +
+           std::string("\0\x02\0\x3B", 4);
+}
+
+std::string JpegHeader(unsigned w, unsigned h)
+{
+    return "\xFF\xD8\xFF\xE0" + Big16(16) + std::string("JFIF\0\x01\x01\0\0\x01\0\x01\0\0", 14) +
+           "\xFF\xC0" + Big16(17) + "\x08" + Big16(h) + Big16(w) + "\x03" + std::string(9, '\x11') + "\xFF\xD9";
+}
+
+// The first fraction of the file at path, written to cut.
+void WriteCut(const std::string& path, double fraction, const std::string& cut)
+{
+    std::string whole = ReadFile(path);
+    WriteBytes(cut, whole.substr(0, static_cast<size_t>(whole.size() * fraction)));
+}
 
 }  // namespace
 
@@ -88,23 +168,106 @@ TEST_P(ImageInEachRenderer, PicturesOverTheLargestSideFailBeforeDecoding)
     struct Case {
         const char* file;
         const char* archive;
-        bool loads;
+        const char* line;
     } cases[] = {
-        {"widest.png", "", true}, {"wide.png", "", false}, {"tall.png", "", false},
-        {"wide.bmp", "", false},  {"tall.png", "pack.rf", false},
+        {"widest.png", "", "Opening texture: widest.png OK\n"},
+        {"wide.png", "", "Error opening texture: wide.png!\n"},
+        {"tall.png", "", "Error opening texture: tall.png!\n"},
+        {"wide.bmp", "", "Error opening texture: wide.bmp!\n"},
+        {"tall.png", "pack.rf", "Wczytuje z RF!\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file + std::string(" ") + c.archive);
+        size_t logged = ReadLog().size();
         Loaded t(LoadIMG(c.file, c.archive));
-        EXPECT_EQ(t->IsOk(), c.loads);
-        EXPECT_EQ(t->width, c.loads ? 8192 : 0);
-        if (!*c.archive) {
-            const char* line = c.loads ? "Opening texture: %s OK\n" : "Error opening texture: %s!\n";
-            char expected[64];
-            std::snprintf(expected, sizeof expected, line, c.file);
-            EXPECT_TRUE(Contains(ReadLog(), expected));
+        bool loads = !*c.archive && c.line[0] == 'O';
+        EXPECT_EQ(t->IsOk(), loads);
+        EXPECT_EQ(t->width, loads ? 8192 : 0);
+        std::string log = ReadLog().substr(logged);
+        EXPECT_TRUE(Contains(log, c.line)) << log;
+        if (*c.archive) {
+            EXPECT_FALSE(Contains(log, "Error opening texture")) << "a member gets no line of its own";
         }
     }
+}
+
+// Headers of every format the decoders would take, stating sizes that would cost
+// gigabytes (or crash SOIL's resizing) and cut short: each is refused before its
+// decoder sees it, with the loader's usual line. Only PNG, JPEG, GIF and BMP are read,
+// whatever a file is called, since the decoders go by content.
+TEST_P(ImageInEachRenderer, HostileHeadersAreRefusedBeforeDecoding)
+{
+    const std::string zeros(16, '\0');
+    struct Case {
+        const char* file;
+        std::string bytes;
+    } cases[] = {
+        {"tlo.png", TgaHeader(16385, 16385) + zeros},
+        {"huge.tga", TgaHeader(23000, 23000) + zeros},
+        {"big.tga", TgaHeader(12000, 12000) + zeros},
+        {"small.tga", TgaHeader(2, 2) + std::string(12, '\x7F')},
+        {"sky.png", HdrHeader(16000, 16000)},
+        {"layers.psd", PsdHeader(30000, 30000)},
+        {"empty.png", ""},
+        {"wide.png", PngHeader(100000, 1)},
+        {"huge.png", PngHeader(16385, 16385) + zeros},
+        {"most.png", PngHeader(4294967295UL, 4294967295UL)},
+        {"huge.bmp", BmpHeader(40000, -40000)},
+        {"screen.gif", GifHeader(30000, 30000, 1, 1)},
+        {"frame.gif", GifHeader(16, 16, 65535, 65535)},
+        {"huge.jpg", JpegHeader(65535, 65535)},
+        {"cut.png", PngHeader(4, 4).substr(0, 20)},
+        {"nameless.png", PngHeader(0, 4)},
+        {"cut.gif", GifHeader(4, 4, 4, 4).substr(0, 20)},
+        {"cut.bmp", BmpHeader(4, 4).substr(0, 24)},
+        {"backwards.bmp", BmpHeader(-4, 4)},
+        {"cut.jpg", JpegHeader(4, 4).substr(0, 25)},
+    };
+    for (const Case& c : cases) WriteBytes(c.file, c.bytes);
+    ASSERT_TRUE(SaveToRF("tlo.png", "pack.rf", true));
+    Engine engine;
+    OpenWindow(engine, GetParam());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        size_t logged = ReadLog().size();
+        Loaded t(LoadIMG(c.file, ""));
+        EXPECT_FALSE(t->IsOk());
+        EXPECT_EQ(t->width, 0);
+        EXPECT_EQ(ReadLog().substr(logged), "Error opening texture: " + std::string(c.file) + "!\n");
+    }
+    size_t logged = ReadLog().size();
+    Loaded member(LoadIMG("tlo.png", "pack.rf"));
+    EXPECT_FALSE(member->IsOk());
+    EXPECT_FALSE(Contains(ReadLog().substr(logged), "Error opening texture")) << "a member gets no line of its own";
+}
+
+// Pictures cut short anywhere fail with the loader's error line, or load at their
+// stated size; never worse.
+TEST_P(ImageInEachRenderer, PicturesCutShortFailOrLoadSafely)
+{
+    WriteQuartersPng("whole.png", 64, 48);
+    SDL_Surface* bitmap = SDL_CreateRGBSurface(SDL_SWSURFACE, 64, 48, 24, 0xFF0000, 0xFF00, 0xFF, 0);
+    ASSERT_NE(bitmap, nullptr);
+    ASSERT_EQ(SDL_SaveBMP(bitmap, "whole.bmp"), 0);
+    SDL_FreeSurface(bitmap);
+    Engine engine;
+    OpenWindow(engine, GetParam());
+    for (const char* whole : {"whole.png", "whole.bmp"})
+        for (double fraction : {0.1, 0.5, 0.99}) {
+            std::string cut = "cut-" + std::to_string(fraction) + whole;
+            SCOPED_TRACE(cut);
+            WriteCut(whole, fraction, cut);
+            size_t logged = ReadLog().size();
+            Loaded t(LoadIMG(cut, ""));
+            std::string line = ReadLog().substr(logged);
+            if (t->IsOk()) {
+                EXPECT_EQ(t->width, 64);
+                EXPECT_EQ(t->height, 48);
+            } else {
+                EXPECT_EQ(line.rfind("Error opening texture: " + cut, 0), 0u) << line;
+                EXPECT_EQ(SplitLines(line).size(), 1u) << line;
+            }
+        }
 }
 
 TEST_P(ImageInEachRenderer, SameFileTwiceGivesTwoIndependentTextures)
@@ -174,6 +337,7 @@ TEST(ImageLoading, OpenGLLoadWithoutAWindowFailsSafely)
     WriteSolidPng("late.png", 2, 2, kRed);
     Engine engine;
     OpenWindow(engine, Renderer::OpenGL);
+    KeepLibrariesLoaded();
     engine.Quit();
     Loaded t(LoadIMG("late.png", ""));
     EXPECT_FALSE(t->IsOk());

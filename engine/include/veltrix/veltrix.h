@@ -402,6 +402,11 @@ public:
 /// current renderer: an SDL surface through SDL_image in software, a GL texture through
 /// SOIL in OpenGL. Before the first Engine::Init nothing is loaded; Init loads it.
 ///
+/// Reads PNG, JPEG, GIF (not in the desktop's OpenGL renderer) and BMP, told by the
+/// content, not the name, of at most 8192 pixels a side. The header is read before the
+/// picture is decoded: a larger picture, another format (TGA, PSD, HDR, ...) or a cut
+/// or damaged header is refused as a picture that does not decode.
+///
 /// Logs "Opening texture: FILE OK" or "Error opening texture: FILE!"; for an archive
 /// member "Wczytuje z RF!" and the reader's lines (LoadFromRF), with "Error! SIZE: 0"
 /// when the member cannot be had.
