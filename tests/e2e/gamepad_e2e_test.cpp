@@ -15,6 +15,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -85,7 +86,10 @@ private:
 // The game on sdl12-compat with the virtual pad, plugged in at start or not.
 std::vector<std::string> GameWithPad(const PadScript& script, bool pluggedAtStart)
 {
+    // A game built with AddressSanitizer wants its runtime first among the libraries.
+    const char* asanOptions = std::getenv("ASAN_OPTIONS");
     return {"env",
+            std::string("ASAN_OPTIONS=") + (asanOptions ? asanOptions : "") + ":verify_asan_link_order=0",
             "LD_LIBRARY_PATH=" SDL12_COMPAT_DIR,
             "LD_PRELOAD=" VIRTUAL_PAD_LIBRARY,
             "VIRTUAL_PAD_PIPE=" + script.Path(),
