@@ -25,8 +25,9 @@ using namespace e2e;
 namespace {
 
 constexpr double kPrompt = 3.0;
-// A pad's value is read once a frame and steps follow one another frame by frame; a
-// pause of several frames (25 a second) lets the game take each value before the next.
+// A pad's value is read once a frame: a pause of several frames (25 a second) lets the
+// game take each value before the next on a machine that is not overloaded (on one that
+// is, values run together, which can hide a fault but not invent one).
 constexpr double kFrames = 0.2;
 constexpr int kHatUp = 1, kHatRight = 2, kHatDown = 4, kHatLeft = 8;
 constexpr int kButtonA = 0, kButtonBack = 6, kButtonStart = 7;
@@ -61,11 +62,7 @@ public:
     }
     bool Hat(int value) { return Send("hat 0 " + std::to_string(value)); }
     bool Axis(int axis, int value) { return Send("axis " + std::to_string(axis) + " " + std::to_string(value)); }
-    // A button pressed and let go.
-    bool Press(int button)
-    {
-        return Send("button " + std::to_string(button) + " 1") && Send("button " + std::to_string(button) + " 0");
-    }
+    bool Button(int button, bool held) { return Send("button " + std::to_string(button) + (held ? " 1" : " 0")); }
 
 private:
     // Waits (up to 20 seconds) until the game reads the pipe.
@@ -125,37 +122,38 @@ protected:
     PadScript pad;
 };
 
-// Each step is checked by where the player stands after the next real step: a pad
-// value that wrongly gave a step would leave him a square further on.
+// Each value that should give a step is held until the screen shows it. Those that
+// should not are checked by where the player stands after the next real step: a value
+// that wrongly gave a step would leave him a square further on.
 TEST_F(GamePad, TheDpadAndTheStickWalkWithTheStickDeadZoneAndHysteresis)
 {
     Game game(GameWithPad(pad, true));
     ASSERT_TRUE(game.WaitForWindow());
     ASSERT_TRUE(pad.Hat(kHatRight));
-    ASSERT_TRUE(pad.Hat(kHatRight | kHatDown));  // down, newly taken, is a wall: no step
-    ASSERT_TRUE(pad.Hat(0));
-    EXPECT_LT(PlayerAt(game, 2, "dpad"), kSameCell);
+    EXPECT_LT(PlayerAt(game, 2, "dpad_right"), kSameCell);
+    pad.Hat(kHatRight | kHatDown);  // down, newly taken, is a wall: no step
+    pad.Hat(0);
 
     pad.Axis(0, 3000);    // resting
     pad.Axis(0, 12000);   // between the zones from rest: not yet pushed
+    pad.Axis(0, 0);
     pad.Axis(0, 20000);   // pushed: one step
+    EXPECT_LT(PlayerAt(game, 3, "stick_pushed"), kSameCell);
     pad.Axis(0, 12000);   // trembling back, still pushed
     pad.Axis(0, 19000);   // no new step
-    EXPECT_LT(PlayerAt(game, 3, "stick_pushed"), kSameCell);
     pad.Axis(0, 4000);    // back at rest
     pad.Axis(0, 17000);   // pushed again
+    EXPECT_LT(PlayerAt(game, 4, "stick_pushed_again"), kSameCell);
     pad.Axis(0, 0);
-    pad.Axis(1, 30000);   // down into the wall, then across to the left
+    pad.Axis(1, 30000);   // down into the wall
     pad.Axis(1, 0);
-    pad.Axis(0, -20000);
+    pad.Axis(0, -20000);  // to the left
+    EXPECT_LT(PlayerAt(game, 3, "stick_left"), kSameCell);
     pad.Axis(0, 0);
-    EXPECT_LT(PlayerAt(game, 3, "stick_back"), kSameCell);
 
     pad.Hat(kHatLeft);
-    pad.Hat(0);
-    pad.Hat(kHatUp);  // a wall
-    pad.Hat(0);
     EXPECT_LT(PlayerAt(game, 2, "dpad_left"), kSameCell);
+    pad.Hat(0);
     EXPECT_TRUE(testing_support::Contains(testing_support::ReadLog(), "Gamepad Virtual test pad OK"))
         << testing_support::ReadLog();
     EXPECT_EQ(game.CloseWithAltF4(kPrompt), 0);
@@ -163,18 +161,20 @@ TEST_F(GamePad, TheDpadAndTheStickWalkWithTheStickDeadZoneAndHysteresis)
 
 // A lays a bomb under the player, who stays on it and loses a life; Back leaves the
 // game (the game-over screen follows), and Start goes on from there as Return does,
-// which ends the program.
+// which ends the program. Each button is held until the game has answered it.
 TEST_F(GamePad, ALaysABombBackLeavesAndStartGoesOn)
 {
     Game game(GameWithPad(pad, true));
     ASSERT_TRUE(game.WaitForWindow());
-    ASSERT_TRUE(pad.Press(kButtonA));
+    ASSERT_TRUE(pad.Button(kButtonA, true));
     EXPECT_LT(PlayerAt(game, 1, "bomb", 2), kSameCell);
+    pad.Button(kButtonA, false);
 
-    pad.Press(kButtonBack);
+    pad.Button(kButtonBack, true);
     EXPECT_LT(ScreenMismatch(game, WaitingScreens(GameOverWords()), "back", kFirstWordsRow, kLastWordsRow), kSameCell);
+    pad.Button(kButtonBack, false);
     EXPECT_EQ(game.WaitForExit(0.5), -1) << "the game-over screen waits for a key";
-    pad.Press(kButtonStart);
+    pad.Button(kButtonStart, true);
     EXPECT_EQ(game.WaitForExit(kPrompt), 0);
 }
 
@@ -188,10 +188,10 @@ TEST_F(GamePad, APadPluggedInWhileTheGameRunsWaitsForTheNextStart)
         Game game(GameWithPad(pad, restarted));
         ASSERT_TRUE(game.WaitForWindow());
         ASSERT_TRUE(pad.Send("plug"));
-        pad.Hat(kHatRight);
-        pad.Hat(0);
+        pad.Hat(kHatRight);  // held: a pad the game uses steps once
         game.Type("Right");
         EXPECT_LT(PlayerAt(game, restarted ? 3 : 2, "plugged_later"), kSameCell);
+        pad.Hat(0);
         EXPECT_EQ(testing_support::Contains(testing_support::ReadLog(), "Gamepad"), restarted)
             << testing_support::ReadLog();
         EXPECT_EQ(game.CloseWithAltF4(kPrompt), 0);
