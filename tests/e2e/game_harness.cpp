@@ -153,9 +153,15 @@ double Game::Age() const { return Now() - startedAt_; }
 double ScreenMismatch(Game& game, const std::vector<RgbaImage>& expected, const std::string& name, int firstRow,
                       int lastRow, double seconds)
 {
+    return ScreenMismatch(game, [&game] { return game.Screenshot(); }, expected, name, firstRow, lastRow, seconds);
+}
+
+double ScreenMismatch(Game& game, const std::function<RgbaImage()>& screenshot, const std::vector<RgbaImage>& expected,
+                      const std::string& name, int firstRow, int lastRow, double seconds)
+{
     const double deadline = game.Age() + seconds;
     for (;;) {
-        const RgbaImage shot = game.Screenshot();
+        const RgbaImage shot = screenshot();
         double best = 1e9;
         size_t nearest = 0;
         for (size_t i = 0; i < expected.size(); ++i) {

@@ -9,6 +9,7 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,9 @@ private:
 double ScreenMismatch(Game& game, const std::vector<RgbaImage>& expected, const std::string& name, int firstRow = 0,
                       int lastRow = 29, double seconds = 5);
 double ScreenMismatch(Game& game, const RgbaImage& expected, const std::string& name);
+// The same with screenshots taken some other way (from a Wayland compositor, say).
+double ScreenMismatch(Game& game, const std::function<RgbaImage()>& screenshot, const std::vector<RgbaImage>& expected,
+                      const std::string& name, int firstRow = 0, int lastRow = 29, double seconds = 5);
 
 }  // namespace e2e
 
