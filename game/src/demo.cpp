@@ -33,8 +33,9 @@ bool KeyWasPressed()
 {
     const SDL_Event& event = engine.event;
     if (event.type == SDL_KEYDOWN) return true;
+    if (event.type != SDL_KEYUP) return false;  // the event's key fields hold nothing then
     const SDLKey sym = event.key.keysym.sym;
-    return event.type == SDL_KEYUP && (sym == SDLK_CAPSLOCK || sym == SDLK_NUMLOCK);
+    return sym == SDLK_CAPSLOCK || sym == SDLK_NUMLOCK;
 }
 
 }  // namespace
