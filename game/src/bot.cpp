@@ -7,6 +7,7 @@
 #include "turn_rules.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 
 namespace {
@@ -105,6 +106,11 @@ int Bot::NextKey()
     ++next_;
     releasing_ = key != 0;
     return key;
+}
+
+bool Bot::SeesNoWay() const
+{
+    return ExitDistances(game.board)[SquareOf(game.playerX, game.playerY)] == INT_MAX;
 }
 
 bool Bot::PlanHolds()

@@ -24,6 +24,10 @@ public:
     // they are std::rand again.
     int NextKey();
 
+    // Whether no way leads from the player's square in `game` to an exit, even with
+    // every crate, brush, mine and enemy burnt out of it: then no plan wins the level.
+    bool SeesNoWay() const;
+
 private:
     bool PlanHolds();
     void Replan();

@@ -2,6 +2,7 @@
 #include "demo.h"
 
 #include "bot.h"
+#include "game_engine.h"
 
 #include <veltrix/veltrix.h>
 
@@ -10,13 +11,31 @@ namespace {
 // How long a demo shows a screen that waits for a key: two seconds at 25 frames a second.
 constexpr int kDemoPauseFrames = 50;
 
+// How long the board of a level the bot sees no way through is shown before the demo
+// says so.
+constexpr int kNoWayShownFrames = kDemoPauseFrames;
+
 bool demoRunning = false;
+int watchedLevel = -1;  // the level whose turns turnsOnLevel counts
+int turnsOnLevel = 0;
 
 // The demo's player. It keeps its plan between frames, so there is one for the run.
 Bot& DemoBot()
 {
     static Bot bot;
     return bot;
+}
+
+// Whether the event of this frame is a key pressed. The classic SDL 1.2 gives a press
+// of Caps Lock or Num Lock that turns the lock off as a release, and drops the real
+// releases of those two keys.
+bool KeyWasPressed()
+{
+    const SDL_Event& event = engine.event;
+    if (event.type == SDL_KEYDOWN) return true;
+    if (event.type != SDL_KEYUP) return false;  // the event's key fields hold nothing then
+    const SDLKey sym = event.key.keysym.sym;
+    return sym == SDLK_CAPSLOCK || sym == SDLK_NUMLOCK;
 }
 
 }  // namespace
@@ -29,11 +48,22 @@ std::string GameCaption()
     return demoRunning ? caption + " (demo)" : caption;
 }
 
-bool EndsDemo(int pressed) { return demoRunning && pressed != KeyNone; }
+bool EndsDemo() { return demoRunning && KeyWasPressed(); }
 
 int TurnKey(int pressed) { return demoRunning ? DemoBot().NextKey() : pressed; }
 
 bool PauseOver(int pressed, int framesWaited)
 {
-    return pressed != KeyNone || (demoRunning && framesWaited >= kDemoPauseFrames);
+    return pressed != KeyNone || EndsDemo() || (demoRunning && framesWaited >= kDemoPauseFrames);
+}
+
+bool DemoGivesUp(int level)
+{
+    if (!demoRunning) return false;
+    if (level != watchedLevel) {
+        watchedLevel = level;
+        turnsOnLevel = 0;
+    }
+    ++turnsOnLevel;
+    return turnsOnLevel >= kDemoLevelFrames || (turnsOnLevel > kNoWayShownFrames && DemoBot().SeesNoWay());
 }

@@ -49,7 +49,7 @@ bool WaitForKeyOverBackground(Texture* background)
         DrawBackground(background);
         if (!engine.Update()) return false;
     }
-    return !EndsDemo(engine.KeyPressed());
+    return !EndsDemo();
 }
 
 // The death screen: the word under the last board, a fresh start of lives, score and
@@ -65,24 +65,39 @@ bool DeathScreen(Texture* background)
     return true;
 }
 
-// The next-level screen, when a step runs into the Exit. The message stands after
-// the board of the last turn; the background is not drawn during the wait, so only
-// the first frame shows it. When the next file is missing the reader sets gameOver.
-// False when the window is closed during the wait, or its key ends a demo.
-bool NextLevelScreen()
+// The wait of a screen whose words stand after the board of the last turn, then the
+// next level. The background is not drawn during the wait, so only the first frame
+// shows it. When the next file is missing the reader sets gameOver. False when the
+// window is closed during the wait, or its key ends a demo.
+bool WaitThenNextLevel()
 {
-    PlayExitSound();
     ++game.level;
     if (game.lives < kLivesAfterExit) game.lives = kLivesAfterExit;
-    PrintLabel("NASTEPNY");
-    PrintLabel("POZIOM");
     int frames = 0;
     do {
         if (!engine.Update()) return false;
     } while (!PauseOver(engine.KeyPressed(), frames++));
-    if (EndsDemo(engine.KeyPressed())) return false;
+    if (EndsDemo()) return false;
     LoadCurrentLevel();
     return true;
+}
+
+// The next-level screen, when a step runs into the Exit.
+bool NextLevelScreen()
+{
+    PlayExitSound();
+    PrintLabel("NASTEPNY");
+    PrintLabel("POZIOM");
+    return WaitThenNextLevel();
+}
+
+// The demo's screen for a level its bot gives up ("no way"): it goes on to the next
+// level as the next-level screen does.
+bool NoWayScreen()
+{
+    PrintLabel("BRAK");
+    PrintLabel("DROGI");
+    return WaitThenNextLevel();
 }
 
 // Draws this turn's board into the emptied text buffer.
@@ -109,8 +124,9 @@ bool PlayTurn(Texture* background)
 {
     DrawBackground(background);
     if (game.lives <= 0) return DeathScreen(background);
+    if (EndsDemo()) return false;
+    if (DemoGivesUp(game.level)) return NoWayScreen();
     const int pressed = engine.KeyPressed();
-    if (EndsDemo(pressed)) return false;
     const bool goesOn = PlayFrame(TurnKey(pressed), ProgramHooks());
     PlayTurnSounds();
     return goesOn;

@@ -20,8 +20,9 @@ int RunGame();
 // into background and the first level. kExitOk, or the exit code of the failure.
 int StartGame(Texture*& background);
 
-// One turn of the main loop: background, death screen or the key of this frame, bomb
-// pass, enemy pass every third turn, and the board drawn into the text buffer.
+// One turn of the main loop: background, death screen (or in a demo the screen of a
+// level given up, demo.h) or the key of this frame, bomb pass, enemy pass every third
+// turn, and the board drawn into the text buffer.
 // False when the window was closed during a screen that waited for a key, or a key
 // ended a demo.
 bool PlayTurn(Texture* background);

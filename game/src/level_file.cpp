@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: Zlib
 #include "level_file.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <streambuf>
 
 namespace {
 
@@ -36,6 +40,39 @@ bool ReadCutLine(std::istream& in, std::string& line)
     return any;
 }
 
+// An input stream's buffer over an open file descriptor, which it closes: the level
+// is read from the very file that was opened and checked.
+class DescriptorBuffer : public std::streambuf {
+public:
+    explicit DescriptorBuffer(int fd) : fd_(fd) {}
+    ~DescriptorBuffer() override { close(fd_); }
+    DescriptorBuffer(const DescriptorBuffer&) = delete;
+    DescriptorBuffer& operator=(const DescriptorBuffer&) = delete;
+
+    // Whether a read failed (rather than reached the file's end).
+    bool Failed() const { return failed_; }
+
+protected:
+    int_type underflow() override
+    {
+        ssize_t got;
+        do {
+            got = read(fd_, bytes_, sizeof bytes_);
+        } while (got < 0 && errno == EINTR);
+        if (got <= 0) {
+            failed_ = got < 0;
+            return traits_type::eof();
+        }
+        setg(bytes_, bytes_, bytes_ + got);
+        return traits_type::to_int_type(bytes_[0]);
+    }
+
+private:
+    int fd_;
+    bool failed_ = false;
+    char bytes_[4096];
+};
+
 std::string Plural(size_t n, const char* word)
 {
     return std::to_string(n) + " " + word + (n == 1 ? "" : "s");
@@ -57,6 +94,19 @@ bool IsRegularLevelFile(const std::string& path)
 {
     struct stat info;
     return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+LevelFileRead ReadLevelFile(const std::string& path, std::vector<std::string>& lines)
+{
+    // Without O_NONBLOCK, opening a named pipe would wait for a writer.
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return LevelFileRead::CannotOpen;
+    DescriptorBuffer buffer(fd);
+    struct stat info;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return LevelFileRead::NotRegularFile;
+    std::istream in(&buffer);
+    lines = ReadLevelLines(in);
+    return buffer.Failed() ? LevelFileRead::CannotRead : LevelFileRead::Read;
 }
 
 std::vector<std::string> ReadLevelLines(std::istream& in)

@@ -37,7 +37,8 @@ constexpr size_t kLevelLineLimit = 1024;
 constexpr long kLevelLineSkipLimit = 1 << 20;
 
 // Whether path names a regular file, the only kind a level is read from: opening a
-// named pipe waits for a writer, and a device such as /dev/zero never ends.
+// named pipe waits for a writer, and a device such as /dev/zero never ends. For a
+// listing only: what is read is what ReadLevelFile finds when it opens the file.
 bool IsRegularLevelFile(const std::string& path);
 
 // Reads the first 17 lines of a level file, each without its line feed and without a
@@ -45,6 +46,16 @@ bool IsRegularLevelFile(const std::string& path);
 // kLevelLineLimit characters. Fewer when the file is shorter; what follows line 17
 // is not read.
 std::vector<std::string> ReadLevelLines(std::istream& in);
+
+// How reading a level file went.
+enum class LevelFileRead { Read, CannotOpen, NotRegularFile, CannotRead };
+
+// Reads the first lines of the level file at path as ReadLevelLines does. The file is
+// opened without waiting and taken only when what was opened is a regular file, so a
+// named pipe or a device put in its place, even between a look at it and the open,
+// is refused (NotRegularFile) and never waited on. `lines` holds what was read only
+// when the result is Read.
+LevelFileRead ReadLevelFile(const std::string& path, std::vector<std::string>& lines);
 
 // The board and start square that the lines of a level file describe.
 struct Level {

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 
 namespace {
 
@@ -59,18 +58,9 @@ void LoadLevel(std::string& name, int number)
         game.gameOver = true;
         return;
     }
-    // Anything but a regular file stands in for a missing one.
-    if (!IsRegularLevelFile(name)) {
-        game.gameOver = true;
-        return;
-    }
-    std::ifstream file(name);
-    if (!file.is_open()) {
-        game.gameOver = true;
-        return;
-    }
-    std::vector<std::string> lines = ReadLevelLines(file);
-    if (file.bad()) {  // unreadable, such as a folder of that name
+    // Anything but a regular file that can be read stands in for a missing one.
+    std::vector<std::string> lines;
+    if (ReadLevelFile(name, lines) != LevelFileRead::Read) {
         game.gameOver = true;
         return;
     }

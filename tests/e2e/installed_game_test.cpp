@@ -242,7 +242,8 @@ TEST(InstalledGame, PlaysSound)
 }
 
 // The play folder by the XDG rules: $XDG_DATA_HOME/krummbolt when that is an absolute
-// path, else ~/.local/share/krummbolt; with no home either, the launcher says so.
+// path, else ~/.local/share/krummbolt; with no home either, or a relative one (which
+// would put the folder under the current one), the launcher says so.
 TEST(InstalledGame, ThePlayFolderFollowsTheXdgRules)
 {
     Installation installed = Install();
@@ -253,13 +254,21 @@ TEST(InstalledGame, ThePlayFolderFollowsTheXdgRules)
     PlayAndClose(installed, Fixture::Read(installed.data / "lvl1.txt"), "home_folder");
     EXPECT_FALSE(fs::exists("relative"));
 
-    std::string command = "env -u HOME -u XDG_DATA_HOME";
-    for (const std::string& word : installed.command) command += " '" + word + "'";
-    const int status = std::system((command + " 2>launcher.err").c_str());
-    EXPECT_EQ(WEXITSTATUS(status), 1);
-    EXPECT_NE(Contents("launcher.err").find("krummbolt: HOME is not set, so there is no folder to play in"),
-              std::string::npos)
-        << Contents("launcher.err");
+    struct Case {
+        const char* environment;
+        const char* message;
+    };
+    for (const Case& c : {Case{"-u HOME -u XDG_DATA_HOME", "krummbolt: HOME is not set, so there is no folder to play in"},
+                          Case{"-u XDG_DATA_HOME HOME=relative",
+                               "krummbolt: HOME is not an absolute path, so there is no folder to play in"}}) {
+        SCOPED_TRACE(c.environment);
+        std::string command = std::string("env ") + c.environment;
+        for (const std::string& word : installed.command) command += " '" + word + "'";
+        const int status = std::system((command + " 2>launcher.err").c_str());
+        EXPECT_EQ(WEXITSTATUS(status), 1);
+        EXPECT_NE(Contents("launcher.err").find(c.message), std::string::npos) << Contents("launcher.err");
+        EXPECT_FALSE(fs::exists("relative"));
+    }
 }
 
 }  // namespace

@@ -7,11 +7,15 @@
 #include "rules_test_support.h"
 #include "test_support.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <thread>
 #include <unistd.h>
 
 using namespace rules_test;
@@ -171,6 +175,50 @@ TEST(LevelReader, AMissingFileEndsTheGameAndLeavesBoardAndPlayerAsTheyWere)
         EXPECT_TRUE(game.gameOver);
         EXPECT_EQ(game.board, Board{});
     }
+}
+
+// A level file swapped for a named pipe and back while it is read, as the game and the
+// level checker read it: each read takes the file or refuses the pipe, none waits for
+// a writer (a look at the file before opening it would let the pipe in between).
+TEST(LevelReader, AFileSwappedForANamedPipeWhileItIsReadIsNeverWaitedOn)
+{
+    using namespace std::chrono;
+    WriteFile("plain.txt", LevelText(FloorRows(), "11"));
+    ASSERT_EQ(mkfifo("pipe", 0644), 0);
+    ASSERT_EQ(symlink("plain.txt", "lvl1.txt"), 0);
+    std::atomic<bool> swapping{true}, finished{false};
+    std::atomic<int> read{0}, refused{0}, other{0};
+    std::thread reader([&] {
+        while (swapping) {
+            std::vector<std::string> lines;
+            const LevelFileRead result = ReadLevelFile("lvl1.txt", lines);
+            ++(result == LevelFileRead::Read && lines.size() == 17     ? read
+               : result == LevelFileRead::NotRegularFile ? refused
+                                                           : other);
+        }
+        finished = true;
+    });
+    const auto end = steady_clock::now() + seconds(1);
+    for (bool toPipe = true; steady_clock::now() < end; toPipe = !toPipe) {
+        ASSERT_EQ(symlink(toPipe ? "pipe" : "plain.txt", "swap"), 0);
+        ASSERT_EQ(rename("swap", "lvl1.txt"), 0);
+    }
+    swapping = false;
+    const auto deadline = steady_clock::now() + seconds(5);
+    while (!finished && steady_clock::now() < deadline) std::this_thread::sleep_for(milliseconds(10));
+    const bool waited = !finished;
+    // A reader stuck on the pipe waits for a writer: one comes, so that the test ends.
+    while (!finished) {
+        const int writer = open("pipe", O_WRONLY | O_NONBLOCK);
+        if (writer >= 0) close(writer);
+        std::this_thread::sleep_for(milliseconds(10));
+    }
+    reader.join();
+    EXPECT_FALSE(waited) << "a read waited for a writer on the pipe";
+    EXPECT_GT(read, 0);
+    EXPECT_GT(refused, 0);
+    EXPECT_EQ(other, 0);
+    for (const char* name : {"lvl1.txt", "pipe", "plain.txt"}) std::remove(name);  // the next cases share the folder
 }
 
 // Lines are cut at a sane length, so a file of one endless line costs no memory.

@@ -169,15 +169,18 @@ TEST(KrummboltLevels, TheBotsRecordFollowsTheVerdict)
 
 TEST(KrummboltLevels, WrongOptionsAreExitCodeTwoAndHelpSaysWhatTheyMean)
 {
-    for (const char* arguments : {"--frobnicate", "--runs", "--runs -1", "--runs 2.5", "--seed x", "--min-win-rate 1.5"}) {
+    for (const char* arguments : {"--frobnicate", "--runs", "--runs -1", "--runs 2.5", "--runs 10001",
+                                  "--runs 2147483647", "--seed x", "--min-win-rate 1.5"}) {
         SCOPED_TRACE(arguments);
         const CheckerRun run = RunChecker(arguments);
         EXPECT_EQ(run.exitCode, 2);
         EXPECT_NE(run.output.find("usage: krummbolt-levels"), std::string::npos);
     }
+    EXPECT_NE(RunChecker("--runs 10001").output.find("--runs needs a whole number from 0 to 10000"), std::string::npos);
     const CheckerRun help = RunChecker("--help");
     EXPECT_EQ(help.exitCode, 0);
-    for (const char* option : {"--solution", "--runs N", "--seed S", "--min-win-rate R", "default 200", "default 0.8"})
+    for (const char* option :
+         {"--solution", "--runs N", "0 to 10000", "--seed S", "--min-win-rate R", "default 200", "default 0.8"})
         EXPECT_NE(help.output.find(option), std::string::npos) << option;
 }
 

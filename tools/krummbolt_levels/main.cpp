@@ -23,7 +23,6 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <new>
 #include <optional>
 
@@ -32,6 +31,10 @@ namespace {
 constexpr int kFirstUnnamedLevel = 208;  // its level character is the byte 0
 
 constexpr int kDefaultRuns = 200;
+// At 10,000 runs the win rate's 95% confidence interval is at most two points wide, and
+// a level's runs take minutes of processor time (200 take 4 to 8 s with six to eight
+// enemies); more runs would only keep the checker busy for hours with nothing to show.
+constexpr int kMaxRuns = 10000;
 constexpr double kDefaultMinWinRate = 0.8;
 
 // What the command line asks for.
@@ -56,7 +59,7 @@ void PrintUsage(std::FILE* out)
                "  --solution         print the board's win as key codes, one frame per line\n"
                "                     (0 none, 1 up, 2 down, 3 left, 4 right, 32 bomb); with\n"
                "                     --seed, the keys of the bot's run instead\n"
-               "  --runs N           the bot's runs per level (default 200; 0: none)\n"
+               "  --runs N           the bot's runs per level, 0 to 10000 (default 200; 0: none)\n"
                "  --seed S           one run of the bot, its dice seeded with S (srand)\n"
                "  --min-win-rate R   the share of runs the bot must win (default 0.8)\n",
                out);
@@ -128,19 +131,14 @@ bool ReportBot(const char* name, const Level& level, const Options& options)
 bool CheckFile(const std::string& path, const Options& options)
 {
     const char* name = path.c_str();
-    if (Exists(path) && !IsRegularLevelFile(path)) {
+    std::vector<std::string> lines;
+    switch (ReadLevelFile(path, lines)) {
+    case LevelFileRead::Read: break;
+    case LevelFileRead::CannotOpen: std::printf("%s: cannot be opened\n", name); return false;
+    case LevelFileRead::NotRegularFile:
         std::printf("%s: not a regular file; the game reads it as a missing level\n", name);
         return false;
-    }
-    std::ifstream file(path, std::ios::binary);
-    if (!file.is_open()) {
-        std::printf("%s: cannot be opened\n", name);
-        return false;
-    }
-    std::vector<std::string> lines = ReadLevelLines(file);
-    if (file.bad()) {
-        std::printf("%s: cannot be read\n", name);
-        return false;
+    case LevelFileRead::CannotRead: std::printf("%s: cannot be read\n", name); return false;
     }
     std::vector<LevelProblem> problems = CheckLevelText(lines);
     for (const LevelProblem& problem : problems)
@@ -198,6 +196,14 @@ bool NumberArgument(const std::vector<std::string>& args, size_t& at, double low
     return !text.empty() && *end == '\0' && value >= low && value <= high;
 }
 
+// What the value of a number option must be, as its message says.
+std::string ValueWanted(const std::string& option)
+{
+    if (option == "--min-win-rate") return "a share from 0 to 1";
+    if (option == "--runs") return "a whole number from 0 to " + std::to_string(kMaxRuns);
+    return "a whole number, 0 or more";
+}
+
 // The options of the command line; false, with a message, when it is wrong.
 bool ParseOptions(const std::vector<std::string>& args, Options& options)
 {
@@ -207,13 +213,13 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options)
         if (arg == "--solution") {
             options.printSolution = true;
         } else if (arg == "--runs" || arg == "--seed" || arg == "--min-win-rate") {
-            const bool rate = arg == "--min-win-rate";
-            if (!NumberArgument(args, at, 0, rate ? 1 : 4294967295.0, value) || (!rate && value != std::floor(value))) {
-                std::fprintf(stderr, "krummbolt-levels: %s needs %s\n", arg.c_str(),
-                             rate ? "a share from 0 to 1" : "a whole number, 0 or more");
+            const bool rate = arg == "--min-win-rate", runs = arg == "--runs";
+            const double most = rate ? 1 : runs ? kMaxRuns : 4294967295.0;
+            if (!NumberArgument(args, at, 0, most, value) || (!rate && value != std::floor(value))) {
+                std::fprintf(stderr, "krummbolt-levels: %s needs %s\n", arg.c_str(), ValueWanted(arg).c_str());
                 return false;
             }
-            if (arg == "--runs") options.runs = static_cast<int>(std::min(value, 1e9));
+            if (runs) options.runs = static_cast<int>(value);
             if (arg == "--seed") options.seed = static_cast<unsigned>(value);
             if (rate) options.minWinRate = value;
         } else if (arg.size() > 1 && arg[0] == '-') {
