@@ -65,6 +65,16 @@ void ReleaseSamples(Sound& sound)
     sound.samples = nullptr;
 }
 
+// The character a letter key types without Caps Lock: the player's mute key is the same
+// key whether Caps Lock is on or not. (Shift still makes it another character.)
+int WithoutCapsLock(int key, SDLMod mod)
+{
+    if (!(mod & KMOD_CAPS)) return key;
+    if (key >= 'a' && key <= 'z') return key - 'a' + 'A';
+    if (key >= 'A' && key <= 'Z') return key - 'A' + 'a';
+    return key;
+}
+
 // The player's start: VELTRIX_AUDIO=0 starts muted, 1 or nothing with sound.
 void MuteFromEnvironment()
 {
@@ -207,11 +217,12 @@ void SuspendAudio()
     audio.open = false;
 }
 
-void TakeSoundEvent(Engine& engine)
+void TakeSoundEvent(Engine& engine, int& key)
 {
     const AudioState& audio = Audio();
-    if (!audio.open || audio.muteKey == KeyNone) return;
-    if (engine.event.type != SDL_KEYDOWN || engine.KeyPressed() != audio.muteKey) return;
+    if (!audio.open || audio.muteKey == KeyNone || key == KeyNone) return;
+    if (WithoutCapsLock(key, engine.event.key.keysym.mod) != audio.muteKey) return;
     SetAudioMuted(!audio.muted);
     engine.event.type = 0;
+    key = KeyNone;
 }
