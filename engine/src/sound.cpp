@@ -65,14 +65,21 @@ void ReleaseSamples(Sound& sound)
     sound.samples = nullptr;
 }
 
-// The character a letter key types without Caps Lock: the player's mute key is the same
-// key whether Caps Lock is on or not. (Shift still makes it another character.)
-int WithoutCapsLock(int key, SDLMod mod)
+// The other case of a letter; any other code as it is.
+int OtherCase(int key)
 {
-    if (!(mod & KMOD_CAPS)) return key;
     if (key >= 'a' && key <= 'z') return key - 'a' + 'A';
     if (key >= 'A' && key <= 'Z') return key - 'A' + 'a';
     return key;
+}
+
+// Whether a key press of key, with the modifiers mod, is the player's mute key: the
+// character it names, or the other case of it where Caps Lock made the difference.
+// (Shift's other case without Caps Lock is another key for the program.)
+bool IsMuteKey(int key, SDLMod mod)
+{
+    const int muteKey = Audio().muteKey;
+    return key == muteKey || ((mod & KMOD_CAPS) && OtherCase(key) == muteKey);
 }
 
 // The player's start: VELTRIX_AUDIO=0 starts muted, 1 or nothing with sound.
@@ -221,7 +228,7 @@ void TakeSoundEvent(Engine& engine, int& key)
 {
     const AudioState& audio = Audio();
     if (!audio.open || audio.muteKey == KeyNone || key == KeyNone) return;
-    if (WithoutCapsLock(key, engine.event.key.keysym.mod) != audio.muteKey) return;
+    if (!IsMuteKey(key, engine.event.key.keysym.mod)) return;
     SetAudioMuted(!audio.muted);
     engine.event.type = 0;
     key = KeyNone;
