@@ -47,7 +47,7 @@ bool ActOnComfortKey(Engine& engine, const SDL_keysym& key)
     }
 }
 
-// The SDL key that Engine::KeyPressed reads as a named code; SDLK_UNKNOWN for the rest.
+// The SDL key that gives a named code; SDLK_UNKNOWN for the rest.
 SDLKey NamedKeySym(int code)
 {
     switch (code) {
@@ -61,7 +61,7 @@ SDLKey NamedKeySym(int code)
     }
 }
 
-// Makes event a press of the key that Engine::KeyPressed reads as code.
+// Makes event a press of the key that gives code.
 void MakeKeyPress(SDL_Event& event, int code)
 {
     event = SDL_Event();
@@ -93,19 +93,23 @@ void Engine::EnableComforts(std::vector<PadButton> buttons)
     TurnOnWindowComforts(*this, StartScaleFromEnvironment());
 }
 
-void TakeComfortEvent(Engine& engine)
+void TakeComfortEvent(Engine& engine, int& key)
 {
     if (!Internals().comforts.on) return;
     SDL_Event& event = engine.event;
-    int key = 0;
-    if (PadEventToKey(event, key)) {
-        if (key != 0) MakeKeyPress(event, key);
+    int padKey = KeyNone;
+    if (PadEventToKey(event, padKey)) {
+        // Programs that read the event see the key press the pad gives.
+        key = padKey;
+        if (key != KeyNone) MakeKeyPress(event, key);
         else event.type = 0;
         return;
     }
     switch (event.type) {
     case SDL_KEYDOWN:
-        if (ActOnComfortKey(engine, event.key.keysym)) event.type = 0;
+        // Comfort keys are keys held with Alt, or F12, which types nothing: they are
+        // told by the key itself, not by the character it types.
+        if (ActOnComfortKey(engine, event.key.keysym)) event.type = 0, key = KeyNone;
         break;
     case SDL_MOUSEMOTION:
         MapEventPosition(event.motion.x, event.motion.y);

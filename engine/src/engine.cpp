@@ -101,6 +101,7 @@ try {
     CarryTimingOverSdlRestart();
     LogLine("Init SDL OK\n");
     SDL_EnableUNICODE(1);  // key events carry the typed character
+    StartTakingEvents();
 
     renderer = r;
     PickBackend(r);

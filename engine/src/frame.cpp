@@ -77,6 +77,21 @@ int TypedCharacter(const SDL_keysym& key)
     return c;
 }
 
+// The key code an event gives the application: 0 for anything but a key press.
+int KeyCodeOf(const SDL_Event& event)
+{
+    if (event.type != SDL_KEYDOWN) return KeyNone;
+    switch (event.key.keysym.sym) {
+    case SDLK_UP: return KeyUp;
+    case SDLK_DOWN: return KeyDown;
+    case SDLK_LEFT: return KeyLeft;
+    case SDLK_RIGHT: return KeyRight;
+    case SDLK_RETURN: return KeyReturn;
+    case SDLK_BACKSPACE: return KeyBackspace;
+    default: return TypedCharacter(event.key.keysym);
+    }
+}
+
 }  // namespace
 
 void NoteSdlShutdown()
@@ -118,10 +133,14 @@ try {
     delta_t += elapsed;  // the tick count now, as MillisSinceLastFrame read it
     CountFrame();
 
-    // Exactly one event per frame; the rest wait in SDL's queue for later frames.
+    // Exactly one event per frame; the rest wait in SDL's queue for later frames. Its
+    // key code is worked out once, and what the engine takes for itself (comfort keys,
+    // the gamepad, the mute key) acts on that.
     TakeEvent(event);
-    TakeComfortEvent(*this);
-    TakeSoundEvent(*this);
+    int key = KeyCodeOf(event);
+    TakeComfortEvent(*this, key);
+    TakeSoundEvent(*this, key);
+    Internals().input.frameKey = key;
     if (event.type == SDL_QUIT) quit = true;
 
     keys = KeyStates();
@@ -135,18 +154,11 @@ try {
     return !quit;
 }
 
+// The code the last Update worked out. An engine that has taken no key press since it
+// was made (its event is empty) gives none.
 int Engine::KeyPressed()
 {
-    if (event.type != SDL_KEYDOWN) return KeyNone;
-    switch (event.key.keysym.sym) {
-    case SDLK_UP: return KeyUp;
-    case SDLK_DOWN: return KeyDown;
-    case SDLK_LEFT: return KeyLeft;
-    case SDLK_RIGHT: return KeyRight;
-    case SDLK_RETURN: return KeyReturn;
-    case SDLK_BACKSPACE: return KeyBackspace;
-    default: return TypedCharacter(event.key.keysym);
-    }
+    return event.type == SDL_KEYDOWN ? Internals().input.frameKey : KeyNone;
 }
 
 void Engine::SetFPSLimit(int n)

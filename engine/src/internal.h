@@ -159,9 +159,10 @@ void CarryTimingOverSdlRestart();
 // exactly what the plain engine does.
 //----------------------------------------------------------------------------------
 
-// Acts on the event the frame took: comfort keys become no event, gamepad events a
-// key press (or no event), and mouse events carry the application's coordinates.
-void TakeComfortEvent(Engine& engine);
+// Acts on the event the frame took and on its key code: comfort keys become no event
+// and no key, gamepad events a key press and its code (or no event), and mouse events
+// carry the application's coordinates.
+void TakeComfortEvent(Engine& engine, int& key);
 
 // Turns gamepads on, with the keys the first pad's buttons give.
 void SetPadButtons(std::vector<PadButton> buttons);
@@ -194,8 +195,9 @@ void ResumeAudio();
 // Releases every sound's samples and closes the device, keeping the program's wish for
 // audio; Engine::Quit calls it before SDL shuts down.
 void SuspendAudio();
-// Takes the player's mute key out of the frame's event and mutes or unmutes.
-void TakeSoundEvent(Engine& engine);
+// Takes the player's mute key out of the frame's event and key code, and mutes or
+// unmutes.
+void TakeSoundEvent(Engine& engine, int& key);
 
 // The largest sound file the engine reads; a larger one is refused before it is read.
 // The game's own sounds are a few tens of kilobytes, a minute of CD sound 10 MiB.

@@ -32,6 +32,8 @@ SDL_Surface* ScaleAndTurn(SDL_Surface* picture, float angle, float scale_x, floa
 // Input
 //----------------------------------------------------------------------------------
 
+// Gets SDL's events ready for TakeEvent; called after every start of SDL.
+void StartTakingEvents();
 // Takes one input event from SDL into event; leaves its type 0 when there is none.
 void TakeEvent(SDL_Event& event);
 // SDL's key-state array, indexed by SDLK_ names.

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -53,57 +54,116 @@ SDL_Surface* Turn(SDL_Surface* surface, float angle)
 // Events taken out of SDL's queue at a time: the classic library's whole queue.
 const int kQueueChunk = 128;
 
-// Whether an event only says where something continuous now stands (the mouse, a
-// joystick's axis), so that a later one of the same thing makes it needless.
-bool IsPosition(const SDL_Event& event)
+// The events that only say where something continuous now stands, or how far it went:
+// the mouse, a joystick's axes and its balls.
+const Uint32 kMotionMask = SDL_MOUSEMOTIONMASK | SDL_JOYAXISMOTIONMASK | SDL_JOYBALLMOTIONMASK;
+
+bool IsMotion(const SDL_Event& event)
 {
-    return event.type == SDL_MOUSEMOTION || event.type == SDL_JOYAXISMOTION;
+    return (SDL_EVENTMASK(event.type) & kMotionMask) != 0;
 }
 
+// Whether two motion events are about the same mouse, axis or ball.
 bool SameThing(const SDL_Event& a, const SDL_Event& b)
 {
     if (a.type != b.type) return false;
-    return a.type == SDL_MOUSEMOTION || (a.jaxis.which == b.jaxis.which && a.jaxis.axis == b.jaxis.axis);
-}
-
-// Keeps, of each run of position events, the last of each thing they are about, in
-// the order of those last ones.
-void KeepLastPositions(std::vector<SDL_Event>& events)
-{
-    size_t kept = 0, runStart = 0;
-    for (const SDL_Event& event : events) {
-        if (!IsPosition(event)) {
-            events[kept++] = event;
-            runStart = kept;
-            continue;
-        }
-        size_t at = runStart;
-        while (at < kept && !SameThing(events[at], event)) ++at;
-        if (at < kept) std::move(events.begin() + at + 1, events.begin() + kept--, events.begin() + at);
-        events[kept++] = event;
+    switch (a.type) {
+    case SDL_JOYAXISMOTION: return a.jaxis.which == b.jaxis.which && a.jaxis.axis == b.jaxis.axis;
+    case SDL_JOYBALLMOTION: return a.jball.which == b.jball.which && a.jball.ball == b.jball.ball;
+    default: return true;  // SDL 1.2 has one mouse
     }
-    events.resize(kept);
 }
 
-// Merges the mouse motion and joystick axis events of each run of them anywhere in
-// SDL's queue into the last one of each mouse or axis. The engine takes one event per
-// frame, so without this every queued motion event would hold the key press behind
-// it back by a frame, and a busy mouse or stick would fill the queue, which then drops
-// key presses. Keys and buttons keep their order. The mouse position comes from SDL's
-// mouse state all the same.
-void MergeQueuedMotion()
+// Two distances moved, added up within what an event can carry.
+Sint16 AddDistances(int a, int b)
+{
+    return static_cast<Sint16>(std::clamp(a + b, -32768, 32767));
+}
+
+// Makes held, the motion of a thing not yet delivered, say what newer says as well: the
+// latest position, and the distance moved since the last one delivered.
+void Fold(SDL_Event& held, const SDL_Event& newer)
+{
+    SDL_Event folded = newer;
+    if (newer.type == SDL_MOUSEMOTION) {
+        folded.motion.xrel = AddDistances(held.motion.xrel, newer.motion.xrel);
+        folded.motion.yrel = AddDistances(held.motion.yrel, newer.motion.yrel);
+    } else if (newer.type == SDL_JOYBALLMOTION) {
+        folded.jball.xrel = AddDistances(held.jball.xrel, newer.jball.xrel);
+        folded.jball.yrel = AddDistances(held.jball.yrel, newer.jball.yrel);
+    }
+    held = folded;
+}
+
+// Holds a motion event as the latest of its thing, out of SDL's queue; false when as
+// many things are held as there is room for. SDL may call this on a thread of its own.
+bool Hold(const SDL_Event& event)
+{
+    HeldMotion& held = Internals().input.motion;
+    std::lock_guard<std::mutex> guard(held.lock);
+    for (size_t at = 0; at < held.count; ++at)
+        if (SameThing(held.latest[at], event)) {
+            Fold(held.latest[at], event);
+            return true;
+        }
+    if (held.count == held.latest.size()) return false;
+    held.latest[held.count++] = event;
+    return true;
+}
+
+// SDL's event filter: motion stays out of SDL's queue as SDL posts it, however fast it
+// comes. The engine takes one event a frame and SDL 1.2's queue holds 128, so a busy
+// mouse or stick would otherwise hold each key behind it back by a frame a motion
+// event, and fill the queue inside one pump of a burst, dropping the keys after it.
+// The mouse state SDL gives is brought up to date before the filter is asked.
+int SDLCALL HoldMotionOutOfQueue(const SDL_Event* event)
+{
+    return IsMotion(*event) && Hold(*event) ? 0 : 1;
+}
+
+// Holds the motion events that are in SDL's queue all the same: those a program
+// pushed itself, which no filter sees, and any the holder had no room for.
+void HoldQueuedMotion()
+{
+    SDL_Event queued[kQueueChunk];
+    int got = 0;
+    bool full = false;
+    do {
+        got = SDL_PeepEvents(queued, kQueueChunk, SDL_GETEVENT, kMotionMask);
+        for (int i = 0; i < got; ++i)
+            if (!Hold(queued[i])) full = SDL_PeepEvents(&queued[i], 1, SDL_ADDEVENT, 0) >= 0;
+    } while (got == kQueueChunk && !full);
+}
+
+// Takes the held motion of the thing that moved first since it was last delivered;
+// false when nothing is held.
+bool TakeHeldMotion(SDL_Event& event)
+{
+    HeldMotion& held = Internals().input.motion;
+    std::lock_guard<std::mutex> guard(held.lock);
+    if (held.count == 0) return false;
+    event = held.latest[0];
+    std::move(held.latest.begin() + 1, held.latest.begin() + held.count, held.latest.begin());
+    --held.count;
+    return true;
+}
+
+// Sets the motion filter. The classic SDL 1.2 empties its queue when a filter is set:
+// the events queued before (keys pressed while the program started) keep their place.
+void SetFilterKeepingQueue()
 {
     SDL_PumpEvents();
     std::vector<SDL_Event> queued;
-    for (;;) {  // the whole queue: sdl12-compat's holds more than a chunk
+    for (;;) {
         size_t had = queued.size();
         queued.resize(had + kQueueChunk);
         int got = SDL_PeepEvents(&queued[had], kQueueChunk, SDL_GETEVENT, SDL_ALLEVENTS);
         queued.resize(had + std::max(got, 0));
         if (got < kQueueChunk) break;
     }
-    KeepLastPositions(queued);
-    if (!queued.empty()) SDL_PeepEvents(queued.data(), static_cast<int>(queued.size()), SDL_ADDEVENT, 0);
+    SDL_SetEventFilter(&HoldMotionOutOfQueue);
+    for (SDL_Event& event : queued)
+        if (!IsMotion(event) || !Hold(event)) SDL_PeepEvents(&event, 1, SDL_ADDEVENT, 0);
 }
 
 }  // namespace
@@ -117,11 +177,24 @@ SDL_Surface* ScaleAndTurn(SDL_Surface* picture, float angle, float scale_x, floa
     return turned;
 }
 
+void StartTakingEvents()
+{
+    {
+        HeldMotion& held = Internals().input.motion;
+        std::lock_guard<std::mutex> guard(held.lock);
+        held.count = 0;
+    }
+    if (SDL_GetEventFilter() != &HoldMotionOutOfQueue) SetFilterKeepingQueue();
+}
+
+// Keys, buttons and the close request come in the order SDL queued them, one a frame;
+// the held motion comes in a frame that has none of them.
 void TakeEvent(SDL_Event& event)
 {
-    MergeQueuedMotion();
+    SDL_PumpEvents();
+    HoldQueuedMotion();
     event.type = 0;
-    SDL_PollEvent(&event);
+    if (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_ALLEVENTS) < 1 && !TakeHeldMotion(event)) event.type = 0;
 }
 
 Uint8* KeyStates()

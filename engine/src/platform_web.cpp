@@ -75,6 +75,9 @@ SDL_Surface* ScaleAndTurn(SDL_Surface*, float, float, float)
     return nullptr;
 }
 
+// The browser's events come one at a time as the page hands them over: nothing to set up.
+void StartTakingEvents() {}
+
 // The browser repeats a held key as further key-down events, where SDL 1.2 programs
 // expect one press until the key is let go.
 void TakeEvent(SDL_Event& event)

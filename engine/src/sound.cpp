@@ -106,6 +106,23 @@ void ReleaseSamples(Sound& sound)
     sound.samples = nullptr;
 }
 
+// The other case of a letter; any other code as it is.
+int OtherCase(int key)
+{
+    if (key >= 'a' && key <= 'z') return key - 'a' + 'A';
+    if (key >= 'A' && key <= 'Z') return key - 'A' + 'a';
+    return key;
+}
+
+// Whether a key press of key, with the modifiers mod, is the player's mute key: the
+// character it names, or the other case of it where Caps Lock made the difference.
+// (Shift's other case without Caps Lock is another key for the program.)
+bool IsMuteKey(int key, SDLMod mod)
+{
+    const int muteKey = Audio().muteKey;
+    return key == muteKey || ((mod & KMOD_CAPS) && OtherCase(key) == muteKey);
+}
+
 // The player's start: VELTRIX_AUDIO=0 starts muted, 1 or nothing with sound.
 void MuteFromEnvironment()
 {
@@ -248,11 +265,12 @@ void SuspendAudio()
     audio.open = false;
 }
 
-void TakeSoundEvent(Engine& engine)
+void TakeSoundEvent(Engine& engine, int& key)
 {
     const AudioState& audio = Audio();
-    if (!audio.open || audio.muteKey == KeyNone) return;
-    if (engine.event.type != SDL_KEYDOWN || engine.KeyPressed() != audio.muteKey) return;
+    if (!audio.open || audio.muteKey == KeyNone || key == KeyNone) return;
+    if (!IsMuteKey(key, engine.event.key.keysym.mod)) return;
     SetAudioMuted(!audio.muted);
     engine.event.type = 0;
+    key = KeyNone;
 }

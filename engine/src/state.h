@@ -12,7 +12,9 @@
 
 #include <GL/gl.h>
 
+#include <array>
 #include <chrono>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -93,8 +95,19 @@ struct PadState {
     Uint8 hatPosition = SDL_HAT_CENTERED;
 };
 
+// Motion held out of SDL's queue (platform_native.cpp): the latest event of the mouse
+// and of each joystick axis and ball not yet delivered, in the order they first moved.
+// SDL may post events, and so hold motion, on a thread of its own: lock first.
+struct HeldMotion {
+    std::mutex lock;
+    std::array<SDL_Event, 64> latest;
+    size_t count = 0;
+};
+
 // Input beyond the event of the frame.
 struct InputState {
+    int frameKey = KeyNone;  // the key code of the frame's event, as Engine::KeyPressed gives it
+    HeldMotion motion;
     PadState pad;
     // Keys down now, by SDLK_ code, where the platform repeats held keys as further
     // presses (platform_web.cpp).

@@ -82,6 +82,31 @@ TEST_F(Frame, KeysAreNeitherLostNorHeldBackByMouseMotion)
     EXPECT_EQ(engine.mouse.y, 5);
 }
 
+// A frame that stalls while the mouse moves loses no key either: ten keys behind 50
+// motion events each, 510 events in all with no frame between, more than SDL's queue
+// holds. The motion then comes as one event, at the latest position.
+TEST_F(Frame, MotionDuringAStalledFrameLosesNoKey)
+{
+    const std::string keys = "abcdefghij";
+    for (char key : keys) {
+        for (int i = 0; i < 50; ++i) SDL_WarpMouse(static_cast<Uint16>(1 + i), static_cast<Uint16>(key - 'a' + 1));
+        PushKey(static_cast<SDLKey>(key), static_cast<Uint16>(key));
+    }
+    std::string typed;
+    std::vector<PointI> motion;
+    for (int frame = 0; frame < 20; ++frame) {
+        ASSERT_TRUE(engine.Update());
+        if (engine.KeyPressed() != 0) typed += static_cast<char>(engine.KeyPressed());
+        if (engine.event.type == SDL_MOUSEMOTION) motion.emplace_back(engine.event.motion.x, engine.event.motion.y);
+    }
+    EXPECT_EQ(typed, keys);
+    ASSERT_EQ(motion.size(), 1u);
+    EXPECT_EQ(motion[0].x, 50);
+    EXPECT_EQ(motion[0].y, 10);
+    EXPECT_EQ(engine.mouse.x, 50);
+    EXPECT_EQ(engine.mouse.y, 10);
+}
+
 // Motion behind a key is merged too, wherever it stands in the queue: a mouse, or a
 // gamepad's two axes, that move 60 times a frame, before and after each of 29 key
 // presses and releases, one every other frame, never fill SDL's queue (128 events in

@@ -98,6 +98,30 @@ TEST_F(SoundTest, TheMuteKeySilencesAndIsNoKeyForTheProgram)
     EXPECT_EQ(engine.KeyPressed(), 'n');
 }
 
+// Caps Lock makes the mute key type "M": it is the mute key all the same, as is the "m"
+// that Shift types then. Shift's "M" with Caps Lock off is the program's.
+TEST_F(SoundTest, TheMuteKeyIsTheSameKeyWithCapsLockOn)
+{
+    OpenWithTone();
+    const struct {
+        SDLMod mod;
+        Uint16 typed;
+        int code;  // what the program gets
+        bool muted;
+    } presses[] = {
+        {KMOD_CAPS, 'M', KeyNone, true},
+        {KMOD_CAPS, 'M', KeyNone, false},
+        {KMOD_LSHIFT, 'M', 'M', false},
+        {static_cast<SDLMod>(KMOD_CAPS | KMOD_LSHIFT), 'm', KeyNone, true},
+    };
+    for (const auto& press : presses) {
+        PushKey(SDLK_m, press.typed, false, press.mod);
+        engine.Update();
+        EXPECT_EQ(engine.KeyPressed(), press.code) << "mod " << press.mod;
+        EXPECT_EQ(AudioMuted(), press.muted) << "mod " << press.mod;
+    }
+}
+
 TEST_F(SoundTest, TheEnvironmentStartsMuted)
 {
     setenv("VELTRIX_AUDIO", "0", 1);

@@ -421,4 +421,63 @@ bool Xdotool(const std::string& args)
     return std::system(("xdotool " + args + " >/dev/null 2>&1").c_str()) == 0;
 }
 
+bool CapsLockOn()
+{
+    XConnection x;
+    if (!x.get()) return false;
+    Window root = 0, child = 0;
+    int rootX = 0, rootY = 0, x0 = 0, y0 = 0;
+    unsigned mask = 0;
+    XQueryPointer(x.get(), DefaultRootWindow(x.get()), &root, &child, &rootX, &rootY, &x0, &y0, &mask);
+    return mask & LockMask;
+}
+
+unsigned long EngineXWindow()
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    return SDL_GetWMInfo(&info) == 1 ? info.info.x11.window : 0;
+}
+
+// The connection is opened here, on the test's thread (Xlib's error handler is the
+// process's), and used by the moving thread alone.
+MovingPointer::MovingPointer(unsigned long window, int perBurst, std::chrono::microseconds every)
+{
+    Display* display = XOpenDisplay(nullptr);
+    XSetErrorHandler(IgnoreXError);
+    if (!display) {
+        ADD_FAILURE() << "no X display to move the pointer on";
+        return;
+    }
+    thread_ = std::thread(&MovingPointer::Run, this, display, window, perBurst, every);
+}
+
+MovingPointer::~MovingPointer()
+{
+    Stop();
+}
+
+void MovingPointer::Stop()
+{
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+}
+
+void MovingPointer::Run(void* connection, unsigned long window, int perBurst, std::chrono::microseconds every)
+{
+    Display* display = static_cast<Display*>(connection);
+    auto next = std::chrono::steady_clock::now();
+    for (long step = 0; !stop_; next += every) {
+        for (int i = 0; i < perBurst; ++i, ++step) {
+            last_ = PointI(10 + static_cast<int>(step % 50), 20);
+            XWarpPointer(display, None, window, 0, 0, 0, 0, last_.x, last_.y);
+        }
+        XFlush(display);
+        moves_ += perBurst;
+        std::this_thread::sleep_until(next);
+    }
+    XSync(display, False);
+    XCloseDisplay(display);
+}
+
 }  // namespace testing_support

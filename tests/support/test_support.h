@@ -9,9 +9,12 @@
 #include <gtest/gtest.h>
 #include <veltrix/veltrix.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace testing_support {
@@ -129,6 +132,33 @@ unsigned long FindTopLevelWindow(const std::string& caption, int width, int heig
 bool GiveKeyboard(unsigned long topLevel);
 // Runs xdotool with args (its output discarded); false when it fails.
 bool Xdotool(const std::string& args);
+// Whether Caps Lock is on on the X display's keyboard.
+bool CapsLockOn();
+// The X window of the SDL window now open; 0 when there is none.
+unsigned long EngineXWindow();
+
+// A busy mouse over a window: from a thread and an X connection of its own, warps the
+// X pointer perBurst times at once, every `every`, back and forth along a row of the
+// window, until it goes. Each warp is a real motion event for the window's program.
+class MovingPointer {
+public:
+    MovingPointer(unsigned long window, int perBurst, std::chrono::microseconds every);
+    ~MovingPointer();
+    MovingPointer(const MovingPointer&) = delete;
+    MovingPointer& operator=(const MovingPointer&) = delete;
+    // Stops moving; afterwards Moves and LastPosition say where the pointer stopped.
+    void Stop();
+    long Moves() const { return moves_; }
+    PointI LastPosition() const { return last_; }
+
+private:
+    void Run(void* display, unsigned long window, int perBurst, std::chrono::microseconds every);
+
+    std::atomic<bool> stop_{false};
+    std::atomic<long> moves_{0};
+    PointI last_{0, 0};
+    std::thread thread_;
+};
 
 // The whole of the engine's window as the X server shows it (empty when it cannot be
 // read), with the same caveat as WindowPixel.

@@ -262,7 +262,9 @@ public:
     /// @{
 
     /// Ends the frame: draws text (in text mode) and cursor, presents, clears, waits for
-    /// the frame limit, updates FPS and delta, and takes one input event. Left Alt+F4 or
+    /// the frame limit, updates FPS and delta, and takes one input event: keys, buttons
+    /// and the close request in the order they came, mouse and joystick motion (the
+    /// latest of each) in a frame that has none of them. Left Alt+F4 or
     /// the window's close button sets quit. Both renderers; writes nothing to the log.
     /// @return false once the user has asked to close
     bool Update();
@@ -588,7 +590,8 @@ public:
 /// 1,024 frames (23 ms), so a sound starts within about 50 ms of its Play. Opens now when
 /// a window is open, otherwise with the next Engine::Init, and again after every
 /// renderer change. From then on muteKey, as Engine::KeyPressed gives it, mutes and
-/// unmutes; it reaches the program as no key at all.
+/// unmutes (a letter also in the other case that Caps Lock types); it reaches the
+/// program as no key at all.
 ///
 /// Logs "Opening audio OK" or "Error opening audio: REASON!" (then every sound call
 /// does nothing), "Sound off" or "Sound on" when
