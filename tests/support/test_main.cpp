@@ -3,6 +3,8 @@
 // reopens standard output onto its log file.
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <cstdio>
 
 namespace {
@@ -27,10 +29,22 @@ class StderrReporter : public testing::EmptyTestEventListener {
     }
 };
 
+// LeakSanitizer names a leak by the library whose code made it. Mesa's driver comes
+// and goes with each OpenGL window, and what it leaves behind would be reported from a
+// library no longer loaded, which no suppression can name. Held from the start, the
+// driver and the libraries it needs stay, and tests/support/lsan.supp passes over them.
+void HoldGlDriver()
+{
+#ifdef VELTRIX_GL_DRIVER
+    for (const char* library : {VELTRIX_GL_DRIVER, "libGLX_mesa.so.0"}) dlopen(library, RTLD_NOW | RTLD_NODELETE);
+#endif
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    HoldGlDriver();
     testing::InitGoogleTest(&argc, argv);
     testing::TestEventListeners& listeners = testing::UnitTest::GetInstance()->listeners();
     delete listeners.Release(listeners.default_result_printer());
