@@ -66,22 +66,22 @@ void PutFrameLine()
     for (int i = 0; i < kFrameWidth; ++i) Put("R");
 }
 
-void PutRow(int y)
+void PutRow(const Board& board, int y)
 {
     Put("\t");
     Put("R");
-    for (int x = 0; x < kBoardWidth; ++x) Put(std::string(1, GlyphOf(game.board[x][y])));
+    for (int x = 0; x < kBoardWidth; ++x) Put(std::string(1, GlyphOf(board[x][y])));
     Put("R");
     Put("\n");
 }
 
-void PutStatusLine()
+void PutStatusLine(const GameState& state)
 {
     PrintLabel("ZYCIA");
     Put(" ");
-    for (int i = 0; i < game.lives; ++i) Put("e");
+    for (int i = 0; i < state.lives; ++i) Put("e");
     PrintLabel("PUNKTY");
-    PrintNumber(game.score);
+    PrintNumber(state.score);
     Put("\n");
 }
 
@@ -94,17 +94,22 @@ std::string Shifted(std::string text, int shift)
 
 }  // namespace
 
-void DrawBoard()
+void DrawBoard(GameState& state)
 {
     Put("\n\t");
     PutFrameLine();
     Put("\n");
-    for (int y = 0; y < kBoardHeight; ++y) PutRow(y);
-    SettleBoard();
+    for (int y = 0; y < kBoardHeight; ++y) PutRow(state.board, y);
+    SettleBoard(state.board);
     Put("\t");
     PutFrameLine();
     Put("\n\t");
-    PutStatusLine();
+    PutStatusLine(state);
+}
+
+void DrawBoard()
+{
+    DrawBoard(game);
 }
 
 void PrintLabel(std::string text)

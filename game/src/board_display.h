@@ -5,9 +5,13 @@
 
 #include <string>
 
+struct GameState;
+
 // Streams the framed board and the status line into the engine's text buffer, one
 // piece per glyph, and makes the draw-time changes: a Flame goes out, a Mine that has
-// just burst comes to rest, a resting Mine re-arms. Never clears the buffer.
+// just burst comes to rest, a resting Mine re-arms. Never clears the buffer. Without a
+// state, the running game's.
+void DrawBoard(GameState& state);
 void DrawBoard();
 
 // Streams a space, then a word of capital letters A-Z in the font's letter glyphs.

@@ -53,10 +53,10 @@ void StepOf(FlameDir direction, int& dx, int& dy)
 
 // What a broken crate leaves: now and then a pick-up, as long as the player has at most
 // 5 lives and a blast range of at most 8; otherwise a flame, without drawing a number.
-int BrokenCrateKind()
+int BrokenCrateKind(Match& match)
 {
-    if (game.lives > 5 || game.blastRange > 8) return CellKind::Flame;
-    switch (RollDice() % 25) {
+    if (match.lives > 5 || match.blastRange > 8) return CellKind::Flame;
+    switch (match.dice.Roll() % 25) {
     case 0: return CellKind::RangeBonus;
     case 1: return CellKind::LifeBonus;
     default: return CellKind::Flame;
@@ -64,10 +64,10 @@ int BrokenCrateKind()
 }
 
 // A flame reaches the player.
-void LoseLife()
+void LoseLife(Match& match)
 {
-    game.lives -= 1;
-    NoteTurnEvent(TurnEvent::PlayerHit);
+    match.lives -= 1;
+    NoteTurnEvent(match.events, TurnEvent::PlayerHit);
 }
 
 // Turns the cell into the last piece of an arm, which stops there with `stopCode`.
@@ -102,10 +102,10 @@ int ScoreOf(int kind)
 }
 
 // What a flame does to an unarmed cell away from the player, by the cell's kind.
-int BurnByKind(Cell& cell, int remaining, FlameDir direction)
+int BurnByKind(Match& match, Cell& cell, int remaining, FlameDir direction)
 {
     const int kind = cell.kind;
-    game.score += ScoreOf(kind);
+    match.score += ScoreOf(kind);
     switch (FlameEffectOn(kind)) {
     case FlameEffect::PassesThrough: return kArmGoesOn;
     case FlameEffect::Burns:
@@ -113,11 +113,11 @@ int BurnByKind(Cell& cell, int remaining, FlameDir direction)
         cell.shape = ArmShape(direction, remaining);
         return kArmGoesOn;
     case FlameEffect::BurnsAndStops:
-        if (kind == CellKind::Enemy) NoteTurnEvent(TurnEvent::EnemyKilled);
+        if (kind == CellKind::Enemy) NoteTurnEvent(match.events, TurnEvent::EnemyKilled);
         return BurnAndStop(cell, direction, kind == CellKind::Enemy ? CellKind::Enemy : kStopBurnt);
     case FlameEffect::BreaksCrate:
-        NoteTurnEvent(TurnEvent::CrateBroken);
-        cell.kind = BrokenCrateKind();
+        NoteTurnEvent(match.events, TurnEvent::CrateBroken);
+        cell.kind = BrokenCrateKind(match);
         cell.shape = EndShape(direction);
         return CellKind::Crate;
     case FlameEffect::WrecksMine: return WreckMine(cell, direction);
@@ -128,58 +128,58 @@ int BurnByKind(Cell& cell, int remaining, FlameDir direction)
 }
 
 // Sends one arm of the burst at (x, y) out until a cell stops it or its range ends.
-void SendArm(int x, int y, FlameDir direction)
+void SendArm(Match& match, int x, int y, FlameDir direction)
 {
     int dx, dy;
     StepOf(direction, dx, dy);
-    for (int k = 1; k < game.blastRange; ++k) {
-        int remaining = game.blastRange - k - 1;
-        if (BurnCell(x + k * dx, y + k * dy, remaining, direction, Parity(direction)) != kArmGoesOn)
+    for (int k = 1; k < match.blastRange; ++k) {
+        int remaining = match.blastRange - k - 1;
+        if (BurnCell(match, x + k * dx, y + k * dy, remaining, direction, Parity(direction)) != kArmGoesOn)
             return;
     }
 }
 
 // Bursts the cell whose fuse has run out: a Mine with range 4, staying a Mine; any
 // other cell with the current blast range, becoming the centre of the burst.
-void Burst(int x, int y)
+void Burst(Match& match, int x, int y)
 {
-    Cell& cell = game.board[x][y];
+    Cell& cell = match.board[x][y];
     cell.timer = 0;
-    const int ownRange = game.blastRange;
+    const int ownRange = match.blastRange;
     const bool mine = cell.kind == CellKind::Mine;
-    NoteTurnEvent(mine ? TurnEvent::MineBurst : TurnEvent::Burst);
+    NoteTurnEvent(match.events, mine ? TurnEvent::MineBurst : TurnEvent::Burst);
     if (mine)
-        game.blastRange = kMineBlastRange;
+        match.blastRange = kMineBlastRange;
     else
         cell.kind = CellKind::Flame;
-    if (x == game.playerX && y == game.playerY) LoseLife();
+    if (x == match.playerX && y == match.playerY) LoseLife(match);
     for (FlameDir direction : {FlameDir::Left, FlameDir::Right, FlameDir::Up, FlameDir::Down})
-        SendArm(x, y, direction);
+        SendArm(match, x, y, direction);
     cell.shape = FlameShape::Centre;
-    game.blastRange = ownRange;
+    match.blastRange = ownRange;
 }
 
 }  // namespace
 
-void TickBombs()
+void TickBombs(Match& match)
 {
     for (int y = 0; y < kBoardHeight; ++y) {
         for (int x = 0; x < kBoardWidth; ++x) {
-            int timer = game.board[x][y].timer;
+            int timer = match.board[x][y].timer;
             if (timer > 1)
-                game.board[x][y].timer = timer - 1;
+                match.board[x][y].timer = timer - 1;
             else if (timer == 1)
-                Burst(x, y);
+                Burst(match, x, y);
         }
     }
 }
 
-int BurnCell(int x, int y, int remaining, FlameDir direction, int parity)
+int BurnCell(Match& match, int x, int y, int remaining, FlameDir direction, int parity)
 {
     if (!OnBoard(x, y)) return kStopOffBoard;
-    Cell& cell = game.board[x][y];
-    if (x == game.playerX && y == game.playerY) {
-        LoseLife();
+    Cell& cell = match.board[x][y];
+    if (x == match.playerX && y == match.playerY) {
+        LoseLife(match);
         cell.shape = EndShape(direction);
         return kStopPlayer;
     }
@@ -190,7 +190,17 @@ int BurnCell(int x, int y, int remaining, FlameDir direction, int parity)
         cell.shape = EndShape(direction);
         return kStopArmed;
     }
-    return BurnByKind(cell, remaining, direction);
+    return BurnByKind(match, cell, remaining, direction);
+}
+
+void TickBombs()
+{
+    TickBombs(game);
+}
+
+int BurnCell(int x, int y, int remaining, FlameDir direction, int parity)
+{
+    return BurnCell(game, x, y, remaining, direction, parity);
 }
 
 FlameEffect FlameEffectOn(int kind)

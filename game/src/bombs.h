@@ -6,16 +6,20 @@
 
 #include "board.h"
 
+struct Match;
+
 // Counts every armed cell's fuse down by one tick, row by row from the top, and bursts
 // each cell whose fuse runs out. Called once per frame, while the player's square is
-// marked CellKind::Player.
+// marked CellKind::Player. Without a match, the running game's.
+void TickBombs(Match& match);
 void TickBombs();
 
 // Lets a flame arm reach the cell (x, y), which may lie off the board. remaining is how
 // many more cells the arm may cover after this one; parity is 1 for arms that travel
 // left or up, 0 for right or down. Returns 0 when the arm goes on, otherwise the stop
 // code: 48 off the board, 1 the player's square, 3 an armed cell, 10 a pick-up or an
-// unknown kind above 9, else the kind that stopped it.
+// unknown kind above 9, else the kind that stopped it. Without a match, the running game's.
+int BurnCell(Match& match, int x, int y, int remaining, FlameDir direction, int parity);
 int BurnCell(int x, int y, int remaining, FlameDir direction, int parity);
 
 // What a flame arm does to a cell that is neither the player's square nor armed, by the

@@ -21,25 +21,25 @@ constexpr int kIdleFrames = 3;       // with nothing worth doing, it waits for a
 
 const int kSteps[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
 
-// The squares the enemies of `game` stand on, in the board's order.
-std::vector<int> EnemySquares()
+// The squares the enemies stand on, in the board's order.
+std::vector<int> EnemySquares(const GameState& state)
 {
     std::vector<int> squares;
     for (int x = 0; x < kBoardWidth; ++x)
         for (int y = 0; y < kBoardHeight; ++y)
-            if (game.board[x][y].kind == CellKind::Enemy) squares.push_back(SquareOf(x, y));
+            if (state.board[x][y].kind == CellKind::Enemy) squares.push_back(SquareOf(x, y));
     return squares;
 }
 
 // Adds the squares an enemy's burst from (x, y) reaches with the player's flames.
-void AddBurst(int x, int y, SquareSet& danger)
+void AddBurst(const GameState& state, int x, int y, SquareSet& danger)
 {
     for (const auto& step : kSteps)
-        for (int k = 1; k < game.blastRange; ++k) {
+        for (int k = 1; k < state.blastRange; ++k) {
             const int nx = x + k * step[0], ny = y + k * step[1];
             if (!OnBoard(nx, ny)) break;
             danger.set(SquareOf(nx, ny));
-            const FlameEffect effect = FlameEffectOn(game.board[nx][ny].kind);
+            const FlameEffect effect = FlameEffectOn(state.board[nx][ny].kind);
             if (effect != FlameEffect::Burns && effect != FlameEffect::PassesThrough) break;
         }
 }
@@ -47,14 +47,14 @@ void AddBurst(int x, int y, SquareSet& danger)
 // Where the enemies could stand after one more step, and the squares beside those: a
 // player there may be attacked at the next enemy pass. An enemy that could stand by a
 // standing figure may burst there too, with the player's flames.
-SquareSet EnemyDanger(const std::vector<int>& enemies)
+SquareSet EnemyDanger(const GameState& state, const std::vector<int>& enemies)
 {
     SquareSet reach;
     for (int square : enemies) {
         reach.set(square);
         for (const auto& step : kSteps) {
             const int x = ColumnOf(square) + step[0], y = RowOf(square) + step[1];
-            if (OnBoard(x, y) && EnemyMayEnter(game.board[x][y])) reach.set(SquareOf(x, y));
+            if (OnBoard(x, y) && EnemyMayEnter(state.board[x][y])) reach.set(SquareOf(x, y));
         }
     }
     SquareSet danger = reach;
@@ -66,9 +66,9 @@ SquareSet EnemyDanger(const std::vector<int>& enemies)
             const int nx = x + step[0], ny = y + step[1];
             if (!OnBoard(nx, ny)) continue;
             danger.set(SquareOf(nx, ny));
-            byFigure = byFigure || game.board[nx][ny].kind == CellKind::Player;
+            byFigure = byFigure || state.board[nx][ny].kind == CellKind::Player;
         }
-        if (byFigure) AddBurst(x, y, danger);
+        if (byFigure) AddBurst(state, x, y, danger);
     }
     return danger;
 }
@@ -93,40 +93,39 @@ int Score(const Episode& episode, const std::vector<int>& enemies, int player)
 
 }  // namespace
 
-int Bot::NextKey()
+int Bot::NextKey(const GameState& state)
 {
     if (releasing_) {
         releasing_ = false;
         ++next_;
         return 0;
     }
-    if (!PlanHolds()) Replan();
+    if (!PlanHolds(state)) Replan(state);
     const int key = next_ < plan_.size() ? plan_[next_] : 0;
     ++next_;
     releasing_ = key != 0;
     return key;
 }
 
-bool Bot::PlanHolds()
+bool Bot::PlanHolds(const GameState& state)
 {
-    if (next_ >= plan_.size() || expectedSquares_[next_] != SquareOf(game.playerX, game.playerY) ||
-        expectedBoards_[next_] != BoardPrint(game.board))
+    if (next_ >= plan_.size() || expectedSquares_[next_] != SquareOf(state.playerX, state.playerY) ||
+        expectedBoards_[next_] != BoardPrint(state.board))
         return false;
-    const std::vector<int> enemies = EnemySquares();
+    const std::vector<int> enemies = EnemySquares(state);
     if (enemies == enemies_) return true;
     // An enemy moved (or died): the plan holds while it keeps clear of where they may go.
-    const SquareSet danger = EnemyDanger(enemies);
+    const SquareSet danger = EnemyDanger(state, enemies);
     for (size_t frame = next_; frame < expectedSquares_.size(); ++frame)
         if (danger.test(expectedSquares_[frame])) return false;
     enemies_ = enemies;
     return true;
 }
 
-void Bot::Replan()
+void Bot::Replan(const GameState& state)
 {
-    SetDiceSource(NothingByChance);
-    enemies_ = EnemySquares();
-    const SquareSet danger = EnemyDanger(enemies_);
+    enemies_ = EnemySquares(state);
+    const SquareSet danger = EnemyDanger(state, enemies_);
     SquareSet blocked;
     for (int square : enemies_) blocked.set(square);
     PlanOptions options;
@@ -138,9 +137,8 @@ void Bot::Replan()
     options.walkFrames = kHorizon;
     options.bombsWeighed = kBombsWeighed;
     options.waitFrames = kIdleFrames;
-    const std::vector<Episode> episodes = PlanEpisodes(options);
-    SetDiceSource(nullptr);
-    const int player = SquareOf(game.playerX, game.playerY);
+    const std::vector<Episode> episodes = PlanEpisodes(state, options);
+    const int player = SquareOf(state.playerX, state.playerY);
     // Waiting is what is left when nothing else is worth doing; it also spares the bot
     // thinking again in every frame of a wait, as long as the game goes as foreseen.
     const Episode* best = &episodes.back();
@@ -152,4 +150,9 @@ void Bot::Replan()
     plan_ = best->keys;
     expectedBoards_ = best->expectedBoards;
     expectedSquares_ = best->expectedSquares;
+}
+
+int Bot::NextKey()
+{
+    return NextKey(game);
 }

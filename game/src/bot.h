@@ -13,20 +13,22 @@
 #ifndef KRUMMBOLT_BOT_H
 #define KRUMMBOLT_BOT_H
 
+#include "game_data.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 class Bot {
 public:
-    // The key code of this frame, from the state in `game`, which is as it was
-    // afterwards. While it thinks, the rules' dice roll nothing by chance; afterwards
-    // they are std::rand again.
+    // The key code of this frame, from the state of a match, which it only reads; it
+    // thinks on matches of its own. Without a state, from the running game's.
+    int NextKey(const GameState& state);
     int NextKey();
 
 private:
-    bool PlanHolds();
-    void Replan();
+    bool PlanHolds(const GameState& state);
+    void Replan(const GameState& state);
 
     std::vector<int> plan_;
     std::vector<uint64_t> expectedBoards_;

@@ -5,6 +5,8 @@
 
 #include "board.h"
 
+struct Match;
+
 // Whether an enemy may step into this cell: floor only, armed or not.
 bool EnemyMayEnter(const Cell& cell);
 
@@ -12,6 +14,8 @@ bool EnemyMayEnter(const Cell& cell);
 // chance to act. One beside the player lights its own fuse; the first one without the
 // player beside it steps to a free neighbour (or stays), and the pass ends there.
 // Called every third frame, after TickBombs, while the player's square is marked.
+// Without a match, the running game's.
+void MoveEnemies(Match& match);
 void MoveEnemies();
 
 #endif

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Zlib
 #include "game_sounds.h"
 
-#include "turn_events.h"
+#include "game_data.h"
 
 #include <veltrix/veltrix.h>
 

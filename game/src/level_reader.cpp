@@ -33,21 +33,21 @@ void LogLayoutProblems(const std::string& name, const std::vector<LevelProblem>&
 }
 
 // Every kind from the level, every fuse out; flame shapes stay as they were.
-void PutOnBoard(const Level& level)
+void PutOnBoard(GameState& state, const Level& level)
 {
     for (int x = 0; x < kBoardWidth; ++x) {
         for (int y = 0; y < kBoardHeight; ++y) {
-            game.board[x][y].kind = level.kinds[x][y];
-            game.board[x][y].timer = 0;
+            state.board[x][y].kind = level.kinds[x][y];
+            state.board[x][y].timer = 0;
         }
     }
-    game.playerX = level.startX;
-    game.playerY = level.startY;
+    state.playerX = level.startX;
+    state.playerY = level.startY;
 }
 
 }  // namespace
 
-void LoadLevel(std::string& name, int number)
+void LoadLevel(GameState& state, std::string& name, int number)
 {
     engine.ClearText();
     const char levelChar = LevelChar(number);
@@ -56,24 +56,29 @@ void LoadLevel(std::string& name, int number)
     engine << std::string("Wczytanie: ") << Printable(name) << std::string("\n");
 
     if (!CanBeInFileName(levelChar)) {
-        game.gameOver = true;
+        state.gameOver = true;
         return;
     }
     // Anything but a regular file stands in for a missing one.
     if (!IsRegularLevelFile(name)) {
-        game.gameOver = true;
+        state.gameOver = true;
         return;
     }
     std::ifstream file(name);
     if (!file.is_open()) {
-        game.gameOver = true;
+        state.gameOver = true;
         return;
     }
     std::vector<std::string> lines = ReadLevelLines(file);
     if (file.bad()) {  // unreadable, such as a folder of that name
-        game.gameOver = true;
+        state.gameOver = true;
         return;
     }
     LogLayoutProblems(name, LayoutProblems(lines));
-    PutOnBoard(ParseLevel(lines));
+    PutOnBoard(state, ParseLevel(lines));
+}
+
+void LoadLevel(std::string& name, int number)
+{
+    LoadLevel(game, name, number);
 }

@@ -105,12 +105,12 @@ public:
         flames_.clear();
         boards_.reserve(horizon + 1);
         flames_.reserve(horizon);
-        game = from;
-        game.playerX = game.playerY = kNowhere;
-        for (auto& column : game.board)
+        match_ = MatchOf(from, Dice::NothingByChance());
+        match_.playerX = match_.playerY = kNowhere;
+        for (auto& column : match_.board)
             for (Cell& cell : column)
                 if (cell.kind == CellKind::Enemy) cell.kind = CellKind::Empty;
-        boards_.push_back(game.board);
+        boards_.push_back(match_.board);
         NoteQuiet();
         while (static_cast<int>(boards_.size()) <= horizon && !Repeats() && !(untilQuiet && QuietFramePlayed())) {
             PlayFrame();
@@ -161,20 +161,20 @@ private:
     // One frame: the bomb pass, the squares it sets alight, the draw's changes.
     void PlayFrame()
     {
-        const Board before = game.board;
-        TickBombs();
+        const Board before = match_.board;
+        TickBombs(match_);
         SquareSet flames;
         for (int square = 0; square < kSquares; ++square) {
             const Cell& was = CellAt(before, square);
-            const Cell& is = CellAt(game.board, square);
+            const Cell& is = CellAt(match_.board, square);
             // A flame, or an armed cell an arm reached and hurried (not a plain tick).
             if ((is.kind == CellKind::Flame && was.kind != CellKind::Flame) ||
                 (was.timer >= 2 && is.timer != was.timer - 1))
                 flames.set(square);
         }
         flames_.push_back(flames);
-        SettleBoard();
-        boards_.push_back(game.board);
+        SettleBoard(match_.board);
+        boards_.push_back(match_.board);
     }
 
     // Whether the newest board is the one before it (nothing burns any more) or the
@@ -223,6 +223,7 @@ private:
         return true;
     }
 
+    Match match_;  // the future being played
     std::vector<Board> boards_;
     std::vector<SquareSet> flames_;
     int periodStart_ = -1;
@@ -691,10 +692,10 @@ private:
         atBomb.board = future_.Before(pressFrame);
         atBomb.playerX = ColumnOf(square);
         atBomb.playerY = RowOf(square);
-        game = atBomb;
+        Match laying = MatchOf(atBomb, Dice::NothingByChance());
         const TurnHooks noHooks{[] { return false; }, [] {}};
-        ApplyKey(PlanKey::Bomb, noHooks);  // the rules lay it
-        const BoardFuture burst(game, kBombHorizon, true);
+        ApplyKey(laying, PlanKey::Bomb, noHooks);  // the rules lay it
+        const BoardFuture burst(laying, kBombHorizon, true);
         const int quiet = burst.QuietFrame();
         if (quiet < kStepFrames) return false;
         const Walk retreat(burst, square, kStepFrames, PressCost(burst, square), quiet, true, options_);
@@ -775,11 +776,6 @@ bool Keyable(const std::vector<int>& keys)
     return true;
 }
 
-int NothingByChance()
-{
-    return 2;
-}
-
 std::vector<int> ExitDistances(const Board& board)
 {
     // Costs of stepping into a square: -1 where nobody ever stands.
@@ -838,29 +834,26 @@ uint64_t BoardPrint(const Board& board)
     return print | 1;
 }
 
-KeysPlayed PlayKeys(const std::vector<int>& keys, size_t from)
+KeysPlayed PlayKeys(Match& match, const std::vector<int>& keys, size_t from)
 {
     KeysPlayed played;
-    const TurnHooks hooks{[&] { return !(played.exitReached = true); }, SettleBoard};
+    const TurnHooks hooks{[&] { return !(played.exitReached = true); }, [&] { SettleBoard(match.board); }};
     for (size_t frame = from; frame < keys.size(); ++frame) {
-        if (game.lives <= 0) {
+        if (match.lives <= 0) {
             played.died = true;
             return played;
         }
         ++played.frames;
-        const int lives = game.lives;
-        PlayFrame(keys[frame], hooks);
-        played.livesLost += std::max(0, lives - game.lives);
+        const int lives = match.lives;
+        PlayFrame(match, keys[frame], hooks);
+        played.livesLost += std::max(0, lives - match.lives);
         if (played.exitReached) return played;
     }
-    played.died = game.lives <= 0;
+    played.died = match.lives <= 0;
     return played;
 }
 
-std::vector<Episode> PlanEpisodes(const PlanOptions& options)
+std::vector<Episode> PlanEpisodes(const GameState& from, const PlanOptions& options)
 {
-    const GameState from = game;
-    std::vector<Episode> episodes = EpisodePlanner(from, options).Plan();
-    game = from;
-    return episodes;
+    return EpisodePlanner(from, options).Plan();
 }

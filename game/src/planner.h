@@ -51,10 +51,6 @@ constexpr int Bomb = kKeyBomb;
 // it has been released.
 bool Keyable(const std::vector<int>& keys);
 
-// The rules' dice for a run in which nothing happens by chance: no crate leaves a
-// pick-up and no enemy acts.
-int NothingByChance();
-
 // How far the exit is from every square, in frames, guessed on this board: a step
 // costs two frames and a cell that flames must clear first costs what clearing it
 // costs. INT_MAX where no exit can be reached even so.
@@ -101,14 +97,13 @@ struct KeysPlayed {
     int livesLost = 0;         // lives the flames took (pick-ups given aside)
 };
 
-// Plays keys[from...] on the state in `game`, one turn a key, with the game's draw-time
-// changes, up to the exit or the death; `game` is left as the last turn left it.
-KeysPlayed PlayKeys(const std::vector<int>& keys, size_t from = 0);
+// Plays keys[from...] on the match, one turn a key, with the game's draw-time changes,
+// up to the exit or the death; the match is left as the last turn left it.
+KeysPlayed PlayKeys(Match& match, const std::vector<int>& keys, size_t from = 0);
 
-// The episodes worth playing from the state in `game` (which is as it was afterwards):
-// walks into the exit and onto pick-ups, and bombs that break, burn or kill something,
-// each with a retreat, and when asked a wait; the rules' dice must roll nothing by
-// chance meanwhile.
-std::vector<Episode> PlanEpisodes(const PlanOptions& options);
+// The episodes worth playing from a state: walks into the exit and onto pick-ups, and
+// bombs that break, burn or kill something, each with a retreat, and when asked a wait.
+// They are planned on matches of the planner's own, in which nothing happens by chance.
+std::vector<Episode> PlanEpisodes(const GameState& from, const PlanOptions& options);
 
 #endif

@@ -4,7 +4,6 @@
 #include "bombs.h"
 #include "enemies.h"
 #include "game_data.h"
-#include "turn_events.h"
 
 namespace {
 
@@ -14,45 +13,45 @@ constexpr int kMaxLives = 30;
 constexpr int kEnemyTurns = 3;   // the enemies move every third turn
 
 // A step in direction (dx, dy), already known to stay on the board.
-bool Step(int dx, int dy, const TurnHooks& hooks)
+bool Step(Match& match, int dx, int dy, const TurnHooks& hooks)
 {
-    Cell& target = game.board[game.playerX + dx][game.playerY + dy];
+    Cell& target = match.board[match.playerX + dx][match.playerY + dy];
     if (!PlayerMayEnter(target)) return true;  // walls, crates, enemies, bombs and the rest
     switch (target.kind) {
     case CellKind::Exit: return hooks.exitReached();
     case CellKind::RangeBonus:
-        ++game.blastRange;
-        NoteTurnEvent(TurnEvent::PickUp);
+        ++match.blastRange;
+        NoteTurnEvent(match.events, TurnEvent::PickUp);
         break;
     case CellKind::LifeBonus:
-        if (game.lives < kMaxLives) ++game.lives;
-        NoteTurnEvent(TurnEvent::PickUp);
+        if (match.lives < kMaxLives) ++match.lives;
+        NoteTurnEvent(match.events, TurnEvent::PickUp);
         break;
     default: break;
     }
-    game.playerX += dx;
-    game.playerY += dy;
+    match.playerX += dx;
+    match.playerY += dy;
     return true;
 }
 
-void LayBomb()
+void LayBomb(Match& match)
 {
-    Cell& square = game.board[game.playerX][game.playerY];
+    Cell& square = match.board[match.playerX][match.playerY];
     if (square.timer >= 1) return;  // one bomb a square
     square.timer = kBombFuse;
-    NoteTurnEvent(TurnEvent::BombLaid);
+    NoteTurnEvent(match.events, TurnEvent::BombLaid);
 }
 
 // The quit key: the player's own square bursts in this turn's bomb pass, and the loop
 // ends after the next update has shown that frame.
-void Quit(const TurnHooks& hooks)
+void Quit(Match& match, const TurnHooks& hooks)
 {
-    Cell& square = game.board[game.playerX][game.playerY];
+    Cell& square = match.board[match.playerX][match.playerY];
     square.timer = 1;
     square.kind = CellKind::Player;
     hooks.draw();
-    game.lives = 0;
-    game.gameOver = true;
+    match.lives = 0;
+    match.gameOver = true;
 }
 
 void SettleCell(Cell& cell)
@@ -83,39 +82,54 @@ bool PlayerMayEnter(const Cell& cell)
     }
 }
 
-bool ApplyKey(int key, const TurnHooks& hooks)
+bool ApplyKey(Match& match, int key, const TurnHooks& hooks)
 {
     switch (key) {
-    case KeyUp: return game.playerY >= 1 ? Step(0, -1, hooks) : true;
-    case KeyDown: return game.playerY <= kBoardHeight - 2 ? Step(0, 1, hooks) : true;
-    case KeyLeft: return game.playerX >= 1 ? Step(-1, 0, hooks) : true;
-    case KeyRight: return game.playerX <= kBoardWidth - 2 ? Step(1, 0, hooks) : true;
-    case kKeyBomb: LayBomb(); return true;
-    case kKeyQuit: Quit(hooks); return true;
+    case KeyUp: return match.playerY >= 1 ? Step(match, 0, -1, hooks) : true;
+    case KeyDown: return match.playerY <= kBoardHeight - 2 ? Step(match, 0, 1, hooks) : true;
+    case KeyLeft: return match.playerX >= 1 ? Step(match, -1, 0, hooks) : true;
+    case KeyRight: return match.playerX <= kBoardWidth - 2 ? Step(match, 1, 0, hooks) : true;
+    case kKeyBomb: LayBomb(match); return true;
+    case kKeyQuit: Quit(match, hooks); return true;
     default: return true;  // any other key, and no key, does nothing
     }
 }
 
-bool PlayFrame(int key, const TurnHooks& hooks)
+bool PlayFrame(Match& match, int key, const TurnHooks& hooks)
 {
-    TakeTurnEvents();  // what others played through the rules meanwhile is not this turn's
-    ++game.frameCounter;
-    if (!OnBoard(game.playerX, game.playerY)) game.playerX = game.playerY = 0;
-    game.key = key;
-    if (!ApplyKey(key, hooks)) return false;
-    game.board[game.playerX][game.playerY].kind = CellKind::Player;
-    TickBombs();
-    if (game.frameCounter >= kEnemyTurns) {
-        game.frameCounter = 0;
-        MoveEnemies();
+    match.events.reset();  // the events of this turn only
+    ++match.frameCounter;
+    if (!OnBoard(match.playerX, match.playerY)) match.playerX = match.playerY = 0;
+    match.key = key;
+    if (!ApplyKey(match, key, hooks)) return false;
+    match.board[match.playerX][match.playerY].kind = CellKind::Player;
+    TickBombs(match);
+    if (match.frameCounter >= kEnemyTurns) {
+        match.frameCounter = 0;
+        MoveEnemies(match);
     }
     hooks.draw();
-    game.board[game.playerX][game.playerY].kind = CellKind::Empty;
+    match.board[match.playerX][match.playerY].kind = CellKind::Empty;
     return true;
+}
+
+void SettleBoard(Board& board)
+{
+    for (auto& column : board)
+        for (Cell& cell : column) SettleCell(cell);
+}
+
+bool ApplyKey(int key, const TurnHooks& hooks)
+{
+    return ApplyKey(game, key, hooks);
+}
+
+bool PlayFrame(int key, const TurnHooks& hooks)
+{
+    return PlayFrame(game, key, hooks);
 }
 
 void SettleBoard()
 {
-    for (auto& column : game.board)
-        for (Cell& cell : column) SettleCell(cell);
+    SettleBoard(game.board);
 }

@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -60,16 +59,18 @@ const std::vector<std::string> kArena = {
     "500600000209", "505656565605", "520060006000", "555555555555",
 };
 
-// Plays the keys from the level's start through the game's turn; true when the last
-// one steps into the exit. Without enemies, as the board is proven, no crate leaves a
-// pick-up; with them, the dice are std::rand's.
-bool ReachesTheExit(const Level& level, bool withEnemies, const std::vector<int>& keys)
+// Plays the keys on the match through the game's turn; true when the last one steps
+// into the exit.
+bool ReachesTheExit(Match match, const std::vector<int>& keys)
 {
-    game = StartOf(level, withEnemies);
-    SetDiceSource(withEnemies ? nullptr : NothingByChance);
-    const KeysPlayed played = PlayKeys(keys);
-    SetDiceSource(nullptr);
+    const KeysPlayed played = PlayKeys(match, keys);
     return played.exitReached && played.frames == static_cast<int>(keys.size());
+}
+
+// The level's start as the board is proven: no enemies, and no crate leaves a pick-up.
+Match ProvenMatch(const Level& level)
+{
+    return MatchOf(StartOf(level, false), Dice::NothingByChance());
 }
 
 }  // namespace
@@ -109,7 +110,7 @@ TEST(LevelSolver, BoardsGetTheirVerdicts)
         if (c.verdict != Verdict::Winnable) continue;
         EXPECT_EQ(verdict.livesLost, c.livesLost);
         EXPECT_TRUE(Keyable(verdict.keys));
-        EXPECT_TRUE(ReachesTheExit(level, false, verdict.keys));
+        EXPECT_TRUE(ReachesTheExit(ProvenMatch(level), verdict.keys));
     }
 }
 
@@ -171,7 +172,6 @@ TEST(Bot, WinsAmongRoamingEnemiesWithKeysAPersonCouldPress)
         const BotRun run = PlayBotRun(level, seed);
         EXPECT_TRUE(Keyable(run.keys));
         if (!run.won) continue;
-        std::srand(seed);
-        EXPECT_TRUE(ReachesTheExit(level, true, run.keys)) << "the run's keys, replayed with its dice";
+        EXPECT_TRUE(ReachesTheExit(BotRunMatch(level, seed), run.keys)) << "the run's keys, replayed with its dice";
     }
 }

@@ -51,23 +51,26 @@ int Median(std::vector<int> values)
 
 }  // namespace
 
+Match BotRunMatch(const Level& level, unsigned seed)
+{
+    return MatchOf(StartOf(level, true), Dice::Seeded(seed));
+}
+
 BotRun PlayBotRun(const Level& level, unsigned seed, bool timeThinking)
 {
     BotRun run;
-    game = StartOf(level, true);
-    SetDiceSource(nullptr);
-    std::srand(seed);
+    Match match = BotRunMatch(level, seed);
     Bot bot;
-    const TurnHooks hooks{[&] { return !(run.won = true); }, SettleBoard};
-    while (run.frames < kTenMinutes && game.lives > 0) {
+    const TurnHooks hooks{[&] { return !(run.won = true); }, [&] { SettleBoard(match.board); }};
+    while (run.frames < kTenMinutes && match.lives > 0) {
         const double start = timeThinking ? ThreadCpuSeconds() : 0;
-        const int key = bot.NextKey();
+        const int key = bot.NextKey(match);
         if (timeThinking) run.thinkSeconds.push_back(ThreadCpuSeconds() - start);
         run.keys.push_back(key);
-        const int lives = game.lives;
-        PlayFrame(key, hooks);
+        const int lives = match.lives;
+        PlayFrame(match, key, hooks);
         ++run.frames;
-        run.livesLost += std::max(0, lives - game.lives);
+        run.livesLost += std::max(0, lives - match.lives);
         if (run.won) break;
     }
     return run;
