@@ -137,7 +137,7 @@ void Bot::Replan(const GameState& state)
     options.walkFrames = kHorizon;
     options.bombsWeighed = kBombsWeighed;
     options.waitFrames = kIdleFrames;
-    const std::vector<Episode> episodes = PlanEpisodes(state, options);
+    const std::vector<Episode> episodes = planner_.Plan(state, options);
     const int player = SquareOf(state.playerX, state.playerY);
     // Waiting is what is left when nothing else is worth doing; it also spares the bot
     // thinking again in every frame of a wait, as long as the game goes as foreseen.

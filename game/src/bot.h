@@ -14,6 +14,7 @@
 #define KRUMMBOLT_BOT_H
 
 #include "game_data.h"
+#include "planner.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -30,6 +31,7 @@ private:
     bool PlanHolds(const GameState& state);
     void Replan(const GameState& state);
 
+    Planner planner_;
     std::vector<int> plan_;
     std::vector<uint64_t> expectedBoards_;
     std::vector<int> expectedSquares_;

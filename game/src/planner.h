@@ -17,6 +17,7 @@
 #include <bitset>
 #include <climits>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 constexpr int kSquares = kBoardWidth * kBoardHeight;
@@ -50,11 +51,6 @@ constexpr int Bomb = kKeyBomb;
 // its key's code, a release or no event gives 0, and a key is pressed again only after
 // it has been released.
 bool Keyable(const std::vector<int>& keys);
-
-// How far the exit is from every square, in frames, guessed on this board: a step
-// costs two frames and a cell that flames must clear first costs what clearing it
-// costs. INT_MAX where no exit can be reached even so.
-std::vector<int> ExitDistances(const Board& board);
 
 // What a plan may do and how far it looks.
 struct PlanOptions {
@@ -101,9 +97,27 @@ struct KeysPlayed {
 // up to the exit or the death; the match is left as the last turn left it.
 KeysPlayed PlayKeys(Match& match, const std::vector<int>& keys, size_t from = 0);
 
-// The episodes worth playing from a state: walks into the exit and onto pick-ups, and
-// bombs that break, burn or kill something, each with a retreat, and when asked a wait.
-// They are planned on matches of the planner's own, in which nothing happens by chance.
-std::vector<Episode> PlanEpisodes(const GameState& from, const PlanOptions& options);
+namespace planning {
+struct PlannerMemory;
+}
+
+// Plans episodes, keeping the storage of its futures and walks from one plan to the
+// next; whoever plans often keeps one planner for it.
+class Planner {
+public:
+    Planner();
+    ~Planner();
+    Planner(Planner&&) = default;
+    Planner& operator=(Planner&&) = default;
+
+    // The episodes worth playing from a state: walks into the exit and onto pick-ups,
+    // and bombs that break, burn or kill something, each with a retreat, and when asked
+    // a wait. They are planned on matches of the planner's own, in which nothing
+    // happens by chance.
+    std::vector<Episode> Plan(const GameState& from, const PlanOptions& options);
+
+private:
+    std::unique_ptr<planning::PlannerMemory> memory_;
+};
 
 #endif

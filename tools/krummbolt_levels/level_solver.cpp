@@ -59,7 +59,7 @@ private:
     // Plays every episode planned from the node's state; a win ends the search.
     Outcome Expand(int index)
     {
-        for (const Episode& episode : PlanEpisodes(Decode(nodes_[index]), options_)) {
+        for (const Episode& episode : planner_.Plan(Decode(nodes_[index]), options_)) {
             Match replay = MatchOf(episode.replayState, Dice::NothingByChance());
             const KeysPlayed played = PlayKeys(replay, episode.keys, episode.replayFrom);
             if (played.died) continue;
@@ -155,6 +155,7 @@ private:
     const GameState start_;
     const SolverLimits limits_;
     const PlanOptions options_;
+    Planner planner_;
     std::vector<Node> nodes_;
     std::unordered_map<std::string, int> best_;  // the most lives each state was reached with
     std::priority_queue<std::pair<long, int>> queue_;  // (-priority, node)
