@@ -86,7 +86,7 @@ struct RunSummary {
 RunSummary Summary(const BotRun& run)
 {
     const auto steps = std::count_if(run.keys.begin(), run.keys.end(), [](int key) {
-        return key >= KeyUp && key <= KeyRight;
+        return key >= GameKey::Up && key <= GameKey::Right;
     });
     const auto bombs = std::count(run.keys.begin(), run.keys.end(), kKeyBomb);
     return {run.won, run.frames, run.livesLost, static_cast<int32_t>(steps), static_cast<int32_t>(bombs)};

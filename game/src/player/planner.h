@@ -38,14 +38,7 @@ constexpr int RowOf(int square)
 }
 
 // The key codes the game acts on, as the engine's KeyPressed gives them.
-namespace PlanKey {
-constexpr int None = KeyNone;
-constexpr int Up = KeyUp;
-constexpr int Down = KeyDown;
-constexpr int Left = KeyLeft;
-constexpr int Right = KeyRight;
-constexpr int Bomb = kKeyBomb;
-}  // namespace PlanKey
+namespace PlanKey = GameKey;
 
 // Whether a person could key these codes with one input event a frame: a press gives
 // its key's code, a release or no event gives 0, and a key is pressed again only after

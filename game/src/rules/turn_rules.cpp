@@ -85,10 +85,10 @@ bool PlayerMayEnter(const Cell& cell)
 bool ApplyKey(Match& match, int key, const TurnHooks& hooks)
 {
     switch (key) {
-    case KeyUp: return match.playerY >= 1 ? Step(match, 0, -1, hooks) : true;
-    case KeyDown: return match.playerY <= kBoardHeight - 2 ? Step(match, 0, 1, hooks) : true;
-    case KeyLeft: return match.playerX >= 1 ? Step(match, -1, 0, hooks) : true;
-    case KeyRight: return match.playerX <= kBoardWidth - 2 ? Step(match, 1, 0, hooks) : true;
+    case GameKey::Up: return match.playerY >= 1 ? Step(match, 0, -1, hooks) : true;
+    case GameKey::Down: return match.playerY <= kBoardHeight - 2 ? Step(match, 0, 1, hooks) : true;
+    case GameKey::Left: return match.playerX >= 1 ? Step(match, -1, 0, hooks) : true;
+    case GameKey::Right: return match.playerX <= kBoardWidth - 2 ? Step(match, 1, 0, hooks) : true;
     case kKeyBomb: LayBomb(match); return true;
     case kKeyQuit: Quit(match, hooks); return true;
     default: return true;  // any other key, and no key, does nothing

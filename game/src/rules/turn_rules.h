@@ -10,13 +10,13 @@
 #include "board.h"
 #include "game_data.h"
 
-#include <veltrix/veltrix.h>
+#include "game_keys.h"
 
 #include <functional>
 
 // The game's keys besides the arrows: a bomb, and leaving the game.
-constexpr int kKeyBomb = KeySpace;
-constexpr int kKeyQuit = 'q';
+constexpr int kKeyBomb = GameKey::Bomb;
+constexpr int kKeyQuit = GameKey::Quit;
 
 // What a turn needs from the program around the rules.
 struct TurnHooks {
@@ -32,7 +32,7 @@ struct TurnHooks {
 // level): floor that is not armed, a pick-up, the Exit. Every other cell blocks him.
 bool PlayerMayEnter(const Cell& cell);
 
-// Acts on the key code of this frame: a step (KeyUp, KeyDown, KeyLeft, KeyRight), a bomb
+// Acts on the key code of this frame: a step (GameKey::Up, Down, Left, Right), a bomb
 // (space) or the quit ("q"); every other code does nothing. False when exitReached
 // returned false.
 bool ApplyKey(Match& match, int key, const TurnHooks& hooks);
