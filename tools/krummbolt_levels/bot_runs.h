@@ -24,8 +24,8 @@ struct BotRun {
 };
 BotRun PlayBotRun(const Level& level, unsigned seed, bool timeThinking = false);
 
-// The bot's record over runs with the seeds 1 to runs, played by as many processes as
-// the machine has cores.
+// The bot's record over runs with the seeds 1 to runs, played by as many threads as
+// the process has cores to run on.
 struct BotRecord {
     int runs = 0;
     int wins = 0;
