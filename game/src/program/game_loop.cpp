@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: Zlib
-// The main loop. Everything it changes lives in the global `game` (game_state.h); the
+// The main loop. Everything it changes lives in the global `game` (game_data.h); the
 // only thing of its own is the background picture, which RunGame holds.
 #include "game_loop.h"
 

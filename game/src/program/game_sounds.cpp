@@ -2,6 +2,7 @@
 #include "game_sounds.h"
 
 #include "game_data.h"
+#include "sound_files.h"
 
 #include <veltrix/veltrix.h>
 
@@ -11,10 +12,7 @@ namespace {
 
 constexpr size_t kTurnSounds = static_cast<size_t>(TurnEvent::Count);
 
-// The files of the turn's sounds, in the order of TurnEvent.
-const char* const kTurnSoundFiles[kTurnSounds] = {
-    "bomb.wav", "burst.wav", "mine.wav", "crate.wav", "pickup.wav", "enemy.wav", "hit.wav",
-};
+static_assert(kTurnSoundFiles.size() == kTurnSounds, "a sound for each event of a turn");
 
 // The sounds live as long as the program; the engine releases their samples when it
 // shuts down, whichever of the two static objects goes first.
@@ -34,8 +32,8 @@ void OpenGameSounds()
     if (!OpenAudio(kKeyMute)) return;
     for (size_t event = 0; event < kTurnSounds; ++event)
         turnSounds[event].reset(LoadSound(kTurnSoundFiles[event], ""));
-    exitSound.reset(LoadSound("exit.wav", ""));
-    gameOverSound.reset(LoadSound("gameover.wav", ""));
+    exitSound.reset(LoadSound(SoundFile::Exit, ""));
+    gameOverSound.reset(LoadSound(SoundFile::GameOver, ""));
 }
 
 void PlayTurnSounds()

@@ -27,6 +27,13 @@ enum Code : int {
 };
 }  // namespace CellKind
 
+// Whether a code is one of the kinds above, which the rules know; a level file may
+// give any other.
+constexpr bool IsKnownKind(int kind)
+{
+    return (kind >= CellKind::Empty && kind <= CellKind::LifeBonus) || kind == CellKind::MineRearm;
+}
+
 // Which picture a Flame cell shows; any value outside 1..6 shows the centre.
 namespace FlameShape {
 enum Code : int {
