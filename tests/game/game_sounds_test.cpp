@@ -6,7 +6,7 @@
 #include "disk_audio.h"
 #include "game_loop.h"
 #include "game_sounds.h"
-#include "rules_test_support.h"
+#include "screen_test_support.h"
 #include "sound_files.h"
 #include "test_support.h"
 

@@ -8,7 +8,7 @@
 #include "board_display.h"
 #include "level_file.h"
 #include "level_reader.h"
-#include "rules_test_support.h"
+#include "screen_test_support.h"
 #include "turn_rules.h"
 
 #include <gtest/gtest.h>
