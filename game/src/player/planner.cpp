@@ -75,6 +75,10 @@ Planner::Planner() : memory_(std::make_unique<planning::PlannerMemory>()) {}
 
 Planner::~Planner() = default;
 
+Planner::Planner(Planner&&) = default;
+
+Planner& Planner::operator=(Planner&&) = default;
+
 std::vector<Episode> Planner::Plan(const GameState& from, const PlanOptions& options)
 {
     return planning::EpisodePlanner(from, options, *memory_).Plan();

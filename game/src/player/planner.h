@@ -100,8 +100,8 @@ class Planner {
 public:
     Planner();
     ~Planner();
-    Planner(Planner&&) = default;
-    Planner& operator=(Planner&&) = default;
+    Planner(Planner&&);
+    Planner& operator=(Planner&&);
 
     // The episodes worth playing from a state: walks into the exit and onto pick-ups,
     // and bombs that break, burn or kill something, each with a retreat, and when asked
