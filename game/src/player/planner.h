@@ -8,6 +8,11 @@
 // kind come from the rules; walks are planned over squares and frames on that future.
 // Keys are real input: a press moves the player, and its release is an input event of
 // its own, so every step takes two frames.
+//
+// This header is the planner's interface. Its parts, a file each: the board's future
+// (board_future.h), the walks over it (walk.h, their queue node_queue.h), the guess of
+// the way to the exit (exit_distances.h) and the episodes planned from one state
+// (episode_planner.h), with what they share in planning.h and spares.h.
 #ifndef KRUMMBOLT_PLANNER_H
 #define KRUMMBOLT_PLANNER_H
 
