@@ -20,6 +20,24 @@ constexpr double kProofTargetSeconds = 1;  // each board's proof
 constexpr double kCheckTargetSeconds = 60; // the whole check of the shipped levels
 constexpr double kThinkTargetMs = 2;       // the bot's thinking in a frame, 99th percentile
 constexpr unsigned kTimedRuns = 20;        // runs a level whose thinking is timed
+constexpr double kSetupTargetMicros = 10;  // one bot run's match, made
+constexpr int kSetups = 10000;             // matches made for that figure
+
+// The time one bot run's match takes to make (the level's start and its seeded dice),
+// in microseconds, the mean over many on the last shipped level.
+double MatchSetupMicros(const std::vector<Level>& levels)
+{
+    const Level& level = levels.back();
+    int sink = 0;  // each match's first roll, so that none is left unmade
+    const double start = bench::WallSeconds();
+    for (int seed = 1; seed <= kSetups; ++seed) {
+        Match match = BotRunMatch(level, static_cast<unsigned>(seed));
+        sink += match.dice.Roll() & 1;
+    }
+    const double micros = (bench::WallSeconds() - start) * 1e6 / kSetups;
+    std::printf("bot run setup: %.3f us a match over %d matches (%d odd first rolls)\n", micros, kSetups, sink);
+    return micros;
+}
 
 }  // namespace
 
@@ -55,6 +73,9 @@ int main()
                         kProofTargetSeconds);
     bench::ReportTarget("level checker: shipped levels, proofs and 200 bot runs each", "s", total, std::nullopt,
                         kCheckTargetSeconds);
+
+    bench::ReportTarget("bot: one run's setup, making its match (mean)", "us", MatchSetupMicros(levels), std::nullopt,
+                        kSetupTargetMicros);
 
     // The bot's thinking, in this process's own processor time, over runs of every level.
     std::vector<double> thinkSeconds;

@@ -26,34 +26,26 @@ constexpr long kStatesPerSearch = 2;
 constexpr int kBombsPerState = 1;
 constexpr int kPlanFrames = 2;
 
-// Rolls under which nothing happens by chance: crates leave nothing, as the proof has
-// them.
-int NothingByChance()
-{
-    return 2;
-}
-
 // Plays the keys from the level's start, its enemies taken off: true when the last key
 // steps into an exit, the player alive before every frame, having lost livesLost lives
 // (a life pick-up on the way does not make up for one).
 bool ReachesTheExit(const Level& level, const LevelVerdict& verdict)
 {
-    SetDiceSource(NothingByChance);
-    game = StartOf(level, false);
+    // Crates leave nothing, as the proof has them.
+    Match match = MatchOf(StartOf(level, false), Dice::NothingByChance());
     bool exitReached = false;
-    const TurnHooks hooks{[&] { return !(exitReached = true); }, [] { SettleBoard(); }};
+    const TurnHooks hooks{[&] { return !(exitReached = true); }, [&] { SettleBoard(match.board); }};
     bool won = false;
     int livesLost = 0;
-    for (size_t frame = 0; frame < verdict.keys.size() && game.lives > 0; ++frame) {
-        const int livesBefore = game.lives;
-        PlayFrame(verdict.keys[frame], hooks);
-        livesLost += std::max(0, livesBefore - game.lives);
+    for (size_t frame = 0; frame < verdict.keys.size() && match.lives > 0; ++frame) {
+        const int livesBefore = match.lives;
+        PlayFrame(match, verdict.keys[frame], hooks);
+        livesLost += std::max(0, livesBefore - match.lives);
         if (exitReached) {
             won = frame + 1 == verdict.keys.size() && livesLost == verdict.livesLost;
             break;
         }
     }
-    SetDiceSource(nullptr);
     return won;
 }
 

@@ -4,7 +4,7 @@
 #include "board_display.h"
 
 #include "bombs.h"
-#include "rules_test_support.h"
+#include "screen_test_support.h"
 
 #include <climits>
 

@@ -3,7 +3,7 @@
 // enemies' every-third-turn pass and the death screen, on a software window of the
 // dummy video driver.
 #include "game_loop.h"
-#include "rules_test_support.h"
+#include "screen_test_support.h"
 #include "test_support.h"
 
 #include "png_file.h"

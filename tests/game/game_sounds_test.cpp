@@ -6,7 +6,8 @@
 #include "disk_audio.h"
 #include "game_loop.h"
 #include "game_sounds.h"
-#include "rules_test_support.h"
+#include "screen_test_support.h"
+#include "sound_files.h"
 #include "test_support.h"
 
 #include "png_file.h"
@@ -21,13 +22,13 @@ constexpr int kSoundMillis = 80;
 constexpr long kListenFrames = static_cast<long>(kSoundMillis * kAudioFramesPerMilli);
 
 // The game's sound files, each with the level it is written at here.
-struct SoundFile {
+struct SoundAtLevel {
     const char* name;
     int level;
 };
-constexpr SoundFile kBomb{"bomb.wav", 64}, kBurst{"burst.wav", 128}, kMine{"mine.wav", 256},
-    kCrate{"crate.wav", 512}, kPickUp{"pickup.wav", 1024}, kEnemy{"enemy.wav", 2048}, kHit{"hit.wav", 4096},
-    kExit{"exit.wav", 8192}, kGameOver{"gameover.wav", 16384};
+constexpr SoundAtLevel kBomb{SoundFile::Bomb, 64}, kBurst{SoundFile::Burst, 128}, kMine{SoundFile::Mine, 256},
+    kCrate{SoundFile::Crate, 512}, kPickUp{SoundFile::PickUp, 1024}, kEnemy{SoundFile::Enemy, 2048},
+    kHit{SoundFile::Hit, 4096}, kExit{SoundFile::Exit, 8192}, kGameOver{SoundFile::GameOver, 16384};
 
 class GameSounds : public testing::Test {
 protected:
@@ -35,7 +36,7 @@ protected:
     {
         UseDiskAudio();
         UseDummyVideo();
-        for (const SoundFile& file : {kBomb, kBurst, kMine, kCrate, kPickUp, kEnemy, kHit, kExit, kGameOver})
+        for (const SoundAtLevel& file : {kBomb, kBurst, kMine, kCrate, kPickUp, kEnemy, kHit, kExit, kGameOver})
             WriteLevelWav(file.name, kSoundMillis, file.level);
         ASSERT_TRUE(engine.Init(640, 480, 32, 0, Renderer::Software));
         ASSERT_TRUE(WritePng("tlo.png", RgbaImage(8, 8)));

@@ -4,7 +4,7 @@
 
 #include "level_file.h"
 
-#include "rules_test_support.h"
+#include "screen_test_support.h"
 #include "test_support.h"
 
 #include <fcntl.h>

@@ -8,7 +8,7 @@
 #include "board_display.h"
 #include "level_file.h"
 #include "level_reader.h"
-#include "rules_test_support.h"
+#include "screen_test_support.h"
 #include "turn_rules.h"
 
 #include <gtest/gtest.h>
@@ -94,9 +94,8 @@ TEST(LevelSolutions, EveryShippedLevelsWinsReachTheNextLevel)
                                    std::filesystem::copy_options::overwrite_existing);
         const std::vector<int> board = SolutionOf(file, "--runs 0");
         ASSERT_FALSE(board.empty());
-        SetDiceSource(RandomWithoutPickUps);
+        game.dice = Dice::From(RandomWithoutPickUps);
         EXPECT_TRUE(ReachesTheExit(level, false, board)) << "the board's win";
-        SetDiceSource(nullptr);
 
         // The first of the bot's runs from kFirstBotSeed on that it reports won.
         std::vector<int> bot;
@@ -106,7 +105,8 @@ TEST(LevelSolutions, EveryShippedLevelsWinsReachTheNextLevel)
             if (botLine.find(": won in ") != std::string::npos) break;
         }
         ASSERT_LT(seed, kFirstBotSeed + kBotSeedsTried) << "the bot lost every run it was given";
-        std::srand(seed);
+        game.dice = Dice::Seeded(seed);  // the dice of the checker's run
         EXPECT_TRUE(ReachesTheExit(level, true, bot)) << "the bot's run with seed " << seed;
+        game.dice = Dice();
     }
 }

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: Zlib
 // Helpers for the tests of the game's rules: boards written as small pictures of
-// level characters, and random numbers steered by choosing the seed.
+// level characters, and random numbers steered by choosing the seed. They need no
+// engine (screen_test_support.h adds the program's text buffer).
 #ifndef KRUMMBOLT_RULES_TEST_SUPPORT_H
 #define KRUMMBOLT_RULES_TEST_SUPPORT_H
 
-#include "game_engine.h"
+#include "game_data.h"
 #include "level_file.h"
 
 #include <gtest/gtest.h>
@@ -23,34 +24,28 @@ inline void PrintTo(const Cell& cell, std::ostream* out)
 
 namespace rules_test {
 
-// A fresh game: start values, an all-Empty board, an empty text buffer. The player is
-// put far away, on (31, 15), so that flames meant for other cells do not reach him.
+// A fresh game: start values, an all-Empty board. The player is put far away, on
+// (31, 15), so that flames meant for other cells do not reach him.
 inline void ResetGame()
 {
     game = GameState();
     game.playerX = kBoardWidth - 1;
     game.playerY = kBoardHeight - 1;
-    engine.ClearText();
 }
 
-// A fresh game whose text buffer fills without a window: the engine knows the game's
-// grid, 640 x 480 pixels of 16 x 16 glyphs.
-inline void ResetScreen()
-{
-    ResetGame();
-    engine.width = 640;
-    engine.height = 480;
-    engine.glyphWidth = 16;
-    engine.glyphHeight = 16;
-}
-
-// Writes a picture of level characters onto the board with its top-left corner at
+// Writes a picture of level characters onto a board with its top-left corner at
 // (left, top); "0" is floor, "5" a wall, "2" an enemy, and so on. Timers are not set.
-inline void Place(const std::vector<std::string>& rows, int left = 0, int top = 0)
+inline void Place(Board& board, const std::vector<std::string>& rows, int left = 0, int top = 0)
 {
     for (size_t dy = 0; dy < rows.size(); ++dy)
         for (size_t dx = 0; dx < rows[dy].size(); ++dx)
-            game.board[left + dx][top + dy].kind = KindOfLevelChar(rows[dy][dx]);
+            board[left + dx][top + dy].kind = KindOfLevelChar(rows[dy][dx]);
+}
+
+// The same onto the running game's board.
+inline void Place(const std::vector<std::string>& rows, int left = 0, int top = 0)
+{
+    Place(game.board, rows, left, top);
 }
 
 // The picture of a region of the board: Flame cells as the glyph of their shape

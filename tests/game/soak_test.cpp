@@ -6,7 +6,7 @@
 #include "game_engine.h"
 #include "level_file.h"
 #include "level_reader.h"
-#include "rules_test_support.h"
+#include "screen_test_support.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>

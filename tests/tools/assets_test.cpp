@@ -4,6 +4,7 @@
 // designed for, the sounds come out the same at every build, and make_assets refuses
 // malformed sources.
 #include "png_file.h"
+#include "sound_files.h"
 #include "test_support.h"
 
 #include <SDL.h>
@@ -281,11 +282,14 @@ TEST(BuiltSounds, EachHasTheLengthLoudnessAndPitchOfItsDesign)
         double shortest, longest;  // seconds
         Pitch pitch;
     };
-    for (const Case& c : {Case{"bomb.wav", 0.03, 0.15, Pitch::Falling}, Case{"burst.wav", 0.4, 0.6, Pitch::Falling},
-                          Case{"mine.wav", 0.15, 0.4, Pitch::Either}, Case{"crate.wav", 0.08, 0.25, Pitch::Falling},
-                          Case{"pickup.wav", 0.15, 0.4, Pitch::Rising}, Case{"enemy.wav", 0.15, 0.4, Pitch::Falling},
-                          Case{"hit.wav", 0.2, 0.6, Pitch::Falling}, Case{"exit.wav", 0.4, 1.0, Pitch::Rising},
-                          Case{"gameover.wav", 1.0, 1.5, Pitch::Falling}}) {
+    const Case cases[] = {
+        {SoundFile::Bomb, 0.03, 0.15, Pitch::Falling},   {SoundFile::Burst, 0.4, 0.6, Pitch::Falling},
+        {SoundFile::Mine, 0.15, 0.4, Pitch::Either},     {SoundFile::Crate, 0.08, 0.25, Pitch::Falling},
+        {SoundFile::PickUp, 0.15, 0.4, Pitch::Rising},   {SoundFile::Enemy, 0.15, 0.4, Pitch::Falling},
+        {SoundFile::Hit, 0.2, 0.6, Pitch::Falling},      {SoundFile::Exit, 0.4, 1.0, Pitch::Rising},
+        {SoundFile::GameOver, 1.0, 1.5, Pitch::Falling},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         const WavData sound = BuiltWav(c.file);
         ASSERT_FALSE(sound.samples.empty());

@@ -5,16 +5,14 @@
 #include "level_solver.h"
 #include "turn_rules.h"
 
-#include <sys/wait.h>
-#include <unistd.h>
+#include <sched.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
-#include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <ctime>
-#include <optional>
+#include <system_error>
+#include <thread>
 
 namespace {
 
@@ -51,23 +49,26 @@ int Median(std::vector<int> values)
 
 }  // namespace
 
+Match BotRunMatch(const Level& level, unsigned seed)
+{
+    return MatchOf(StartOf(level, true), Dice::Seeded(seed));
+}
+
 BotRun PlayBotRun(const Level& level, unsigned seed, bool timeThinking)
 {
     BotRun run;
-    game = StartOf(level, true);
-    SetDiceSource(nullptr);
-    std::srand(seed);
+    Match match = BotRunMatch(level, seed);
     Bot bot;
-    const TurnHooks hooks{[&] { return !(run.won = true); }, SettleBoard};
-    while (run.frames < kTenMinutes && game.lives > 0) {
+    const TurnHooks hooks{[&] { return !(run.won = true); }, [&] { SettleBoard(match.board); }};
+    while (run.frames < kTenMinutes && match.lives > 0) {
         const double start = timeThinking ? ThreadCpuSeconds() : 0;
-        const int key = bot.NextKey();
+        const int key = bot.NextKey(match);
         if (timeThinking) run.thinkSeconds.push_back(ThreadCpuSeconds() - start);
         run.keys.push_back(key);
-        const int lives = game.lives;
-        PlayFrame(key, hooks);
+        const int lives = match.lives;
+        PlayFrame(match, key, hooks);
         ++run.frames;
-        run.livesLost += std::max(0, lives - game.lives);
+        run.livesLost += std::max(0, lives - match.lives);
         if (run.won) break;
     }
     return run;
@@ -75,103 +76,53 @@ BotRun PlayBotRun(const Level& level, unsigned seed, bool timeThinking)
 
 namespace {
 
-// What the record needs of one run: small enough to send between processes.
+// What the record needs of one run.
 struct RunSummary {
-    int32_t won, frames, livesLost, steps, bombs;
+    bool won;
+    int frames, livesLost, steps, bombs;
 };
 
 RunSummary Summary(const BotRun& run)
 {
     const auto steps = std::count_if(run.keys.begin(), run.keys.end(), [](int key) {
-        return key >= KeyUp && key <= KeyRight;
+        return key >= GameKey::Up && key <= GameKey::Right;
     });
     const auto bombs = std::count(run.keys.begin(), run.keys.end(), kKeyBomb);
-    return {run.won, run.frames, run.livesLost, static_cast<int32_t>(steps), static_cast<int32_t>(bombs)};
+    return {run.won, run.frames, run.livesLost, static_cast<int>(steps), static_cast<int>(bombs)};
 }
 
-// The runs with the seeds first, first + step, ... up to runs.
-std::vector<RunSummary> PlaySeeds(const Level& level, int first, int step, int runs)
+// The cores this process may run on: those the scheduler allows it (taskset, a
+// container's share), else the machine's.
+int CoresToRunOn()
 {
-    std::vector<RunSummary> summaries;
-    for (int seed = first; seed <= runs; seed += step)
-        summaries.push_back(Summary(PlayBotRun(level, static_cast<unsigned>(seed))));
-    return summaries;
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) return std::max(1, CPU_COUNT(&allowed));
+    return std::max(1u, std::thread::hardware_concurrency());
 }
 
-// A worker process playing every step-th seed from first on, whose summaries come
-// through a pipe.
-struct Worker {
-    pid_t pid;
-    int output;
-    int first;
-};
-
-// Starts a worker; nullopt when the system gives no process or pipe for it.
-std::optional<Worker> StartWorker(const Level& level, int first, int step, int runs)
-{
-    int ends[2];
-    if (pipe(ends) != 0) return std::nullopt;
-    const pid_t pid = fork();
-    if (pid == 0) {
-        close(ends[0]);
-        const std::vector<RunSummary> summaries = PlaySeeds(level, first, step, runs);
-        const char* bytes = reinterpret_cast<const char*>(summaries.data());
-        size_t left = summaries.size() * sizeof(RunSummary);
-        while (left > 0) {
-            const ssize_t written = write(ends[1], bytes, left);
-            if (written <= 0) _exit(1);
-            bytes += written;
-            left -= static_cast<size_t>(written);
-        }
-        _exit(0);
-    }
-    close(ends[1]);
-    if (pid < 0) {
-        close(ends[0]);
-        return std::nullopt;
-    }
-    return Worker{pid, ends[0], first};
-}
-
-// The worker's summaries; those of its seeds it did not send (it died) are played here.
-std::vector<RunSummary> FinishWorker(const Worker& worker, const Level& level, int step, int runs)
-{
-    std::vector<RunSummary> summaries;
-    RunSummary summary;
-    while (read(worker.output, &summary, sizeof summary) == static_cast<ssize_t>(sizeof summary))
-        summaries.push_back(summary);
-    close(worker.output);
-    waitpid(worker.pid, nullptr, 0);
-    const int sent = static_cast<int>(summaries.size());
-    const std::vector<RunSummary> rest = PlaySeeds(level, worker.first + sent * step, step, runs);
-    summaries.insert(summaries.end(), rest.begin(), rest.end());
-    return summaries;
-}
-
-// The runs with the seeds 1 to runs, shared out among as many processes as the machine
-// has cores: each run is on its own, and the rules keep their state in one global.
-// The record does not depend on how they were shared.
+// The runs with the seeds 1 to runs, shared out among threads, one a core: each run
+// plays a match of its own, so they run side by side, and each run's summary has its
+// seed's place, so the record does not depend on how they were shared.
 std::vector<RunSummary> PlayRunsOnEveryCore(const Level& level, int runs)
 {
-    const int step = std::max(1, std::min(runs, static_cast<int>(sysconf(_SC_NPROCESSORS_ONLN))));
-    std::fflush(nullptr);  // nothing buffered is written twice
-    std::vector<Worker> workers;
-    std::vector<int> ownSeeds{1};
-    for (int first = 2; first <= step; ++first) {
-        if (std::optional<Worker> worker = StartWorker(level, first, step, runs))
-            workers.push_back(*worker);
-        else
-            ownSeeds.push_back(first);
+    std::vector<RunSummary> summaries(std::max(0, runs));
+    std::atomic<int> nextSeed{1};
+    const auto playSeeds = [&] {
+        for (int seed; (seed = nextSeed++) <= runs;)
+            summaries[seed - 1] = Summary(PlayBotRun(level, static_cast<unsigned>(seed)));
+    };
+    std::vector<std::thread> threads;
+    const int helpers = std::min(runs, CoresToRunOn()) - 1;
+    for (int i = 0; i < helpers; ++i) {
+        try {
+            threads.emplace_back(playSeeds);
+        } catch (const std::system_error&) {
+            break;  // no more threads to be had: those there are play the rest
+        }
     }
-    std::vector<RunSummary> summaries;
-    for (int first : ownSeeds) {
-        const std::vector<RunSummary> own = PlaySeeds(level, first, step, runs);
-        summaries.insert(summaries.end(), own.begin(), own.end());
-    }
-    for (const Worker& worker : workers) {
-        const std::vector<RunSummary> theirs = FinishWorker(worker, level, step, runs);
-        summaries.insert(summaries.end(), theirs.begin(), theirs.end());
-    }
+    playSeeds();
+    for (std::thread& thread : threads) thread.join();
     return summaries;
 }
 

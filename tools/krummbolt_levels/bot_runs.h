@@ -4,12 +4,17 @@
 #ifndef KRUMMBOLT_BOT_RUNS_H
 #define KRUMMBOLT_BOT_RUNS_H
 
+#include "game_data.h"
 #include "level_file.h"
 
 #include <vector>
 
-// One run of the bot on a level, from its start with 3 lives and the shortest flames,
-// the game's dice seeded with `seed` (std::srand): enemies and crates as in the game.
+// The match a run of the bot plays: the level from its start with 3 lives and the
+// shortest flames, its enemies walking and crates breaking by dice seeded with `seed`
+// (those of std::srand(seed) with the GNU C library).
+Match BotRunMatch(const Level& level, unsigned seed);
+
+// One run of the bot on BotRunMatch(level, seed), on a match of its own.
 struct BotRun {
     bool won = false;          // the exit before the lives ran out, within ten minutes
     int frames = 0;            // frames played
@@ -19,8 +24,8 @@ struct BotRun {
 };
 BotRun PlayBotRun(const Level& level, unsigned seed, bool timeThinking = false);
 
-// The bot's record over runs with the seeds 1 to runs, played by as many processes as
-// the machine has cores.
+// The bot's record over runs with the seeds 1 to runs, played by as many threads as
+// the process has cores to run on.
 struct BotRecord {
     int runs = 0;
     int wins = 0;

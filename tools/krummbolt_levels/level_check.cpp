@@ -10,29 +10,6 @@
 
 namespace {
 
-// Whether a kind is one of the game's, that is whether a level character means anything.
-bool IsKnownKind(int kind)
-{
-    switch (kind) {
-    case CellKind::Empty:
-    case CellKind::Player:
-    case CellKind::Enemy:
-    case CellKind::Flame:
-    case CellKind::Mine:
-    case CellKind::Wall:
-    case CellKind::Crate:
-    case CellKind::Brush:
-    case CellKind::Fence:
-    case CellKind::Exit:
-    case CellKind::RangeBonus:
-    case CellKind::LifeBonus:
-    case CellKind::MineRearm:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // Whether the player may start on a cell of this kind: what he could walk into but the
 // Exit, and a standing figure, which his own figure replaces.
 bool CanStartOn(int kind)

@@ -29,8 +29,7 @@ public:
     // Expands states best first until a win, the queue's end or a bound.
     Outcome Run()
     {
-        game = start_;
-        Push(-1, 0, 0, 0, {});
+        Push(start_, -1, 0, 0, 0, {});
         while (!queue_.empty()) {
             const int index = queue_.top().second;
             queue_.pop();
@@ -60,28 +59,27 @@ private:
     // Plays every episode planned from the node's state; a win ends the search.
     Outcome Expand(int index)
     {
-        Decode(nodes_[index]);
-        for (const Episode& episode : PlanEpisodes(options_)) {
-            game = episode.replayState;
-            const KeysPlayed played = PlayKeys(episode.keys, episode.replayFrom);
+        for (const Episode& episode : planner_.Plan(Decode(nodes_[index]), options_)) {
+            Match replay = MatchOf(episode.replayState, Dice::NothingByChance());
+            const KeysPlayed played = PlayKeys(replay, episode.keys, episode.replayFrom);
             if (played.died) continue;
             const int length = episode.replayFrom + played.frames;
             const std::vector<int> keys(episode.keys.begin(), episode.keys.begin() + length);
             if (played.exitReached) return Finish(index, keys);
-            Push(index, nodes_[index].frames + length, nodes_[index].livesLost + played.livesLost, episode.guess, keys);
+            Push(replay, index, nodes_[index].frames + length, nodes_[index].livesLost + played.livesLost, episode.guess, keys);
         }
         return Outcome::Exhausted;
     }
 
-    // Queues the state of `game` unless it was reached before with as many lives.
-    void Push(int parent, int frames, int livesLost, int guess, const std::vector<int>& keys)
+    // Queues the state unless it was reached before with as many lives.
+    void Push(const GameState& reached, int parent, int frames, int livesLost, int guess, const std::vector<int>& keys)
     {
-        std::string state = Encode();
+        std::string state = Encode(reached);
         auto found = best_.find(state);
-        if (found != best_.end() && found->second >= game.lives) return;
-        best_[state] = game.lives;
+        if (found != best_.end() && found->second >= reached.lives) return;
+        best_[state] = reached.lives;
         bytes_ += 2 * state.size() + keys.size() + kNodeBytes;
-        nodes_.push_back(Node{std::move(state), parent, frames, game.lives, livesLost, {keys.begin(), keys.end()}});
+        nodes_.push_back(Node{std::move(state), parent, frames, reached.lives, livesLost, {keys.begin(), keys.end()}});
         const long priority = frames + kLifeCost * livesLost + kGuessWeight * static_cast<long>(guess);
         queue_.push({-priority, static_cast<int>(nodes_.size()) - 1});
     }
@@ -95,25 +93,25 @@ private:
         for (auto episode = episodes.rbegin(); episode != episodes.rend(); ++episode)
             keys_.insert(keys_.end(), episode->begin(), episode->end());
         keys_.insert(keys_.end(), last.begin(), last.end());
-        game = start_;
-        const KeysPlayed played = PlayKeys(keys_);
+        Match replay = MatchOf(start_, Dice::NothingByChance());
+        const KeysPlayed played = PlayKeys(replay, keys_);
         if (!played.exitReached || played.frames != static_cast<int>(keys_.size()) || !Keyable(keys_))
             return Outcome::Unreplayable;
         livesLost_ = played.livesLost;
         return Outcome::Won;
     }
 
-    // The state of `game` as bytes: the player, the flame length, then every cell whose
-    // kind or fuse differs from the start as (cell, kind, fuse). Lives are kept apart:
-    // of two states alike but for lives, the one with more lives wins.
-    std::string Encode() const
+    // A state as bytes: the player, the flame length, then every cell whose kind or fuse
+    // differs from the start as (cell, kind, fuse). Lives are kept apart: of two states
+    // alike but for lives, the one with more lives wins.
+    std::string Encode(const GameState& reached) const
     {
         std::string state;
-        state += static_cast<char>(game.playerX);
-        state += static_cast<char>(game.playerY);
-        state += static_cast<char>(std::min(game.blastRange, 127));
+        state += static_cast<char>(reached.playerX);
+        state += static_cast<char>(reached.playerY);
+        state += static_cast<char>(std::min(reached.blastRange, 127));
         for (int square = 0; square < kSquares; ++square) {
-            const Cell& cell = game.board[ColumnOf(square)][RowOf(square)];
+            const Cell& cell = reached.board[ColumnOf(square)][RowOf(square)];
             const Cell& was = start_.board[ColumnOf(square)][RowOf(square)];
             if (cell.kind == was.kind && cell.timer == was.timer) continue;
             state += static_cast<char>(square & 0xff);
@@ -125,22 +123,23 @@ private:
         return state;
     }
 
-    // Puts a node's state into `game`.
-    void Decode(const Node& node)
+    // A node's state.
+    GameState Decode(const Node& node) const
     {
-        game = start_;
+        GameState decoded = start_;
         const std::string& state = node.state;
-        game.playerX = state[0];
-        game.playerY = state[1];
-        game.blastRange = state[2];
-        game.lives = node.lives;
+        decoded.playerX = state[0];
+        decoded.playerY = state[1];
+        decoded.blastRange = state[2];
+        decoded.lives = node.lives;
         for (size_t at = 3; at + 5 <= state.size(); at += 5) {
             const auto byte = [&](size_t i) { return static_cast<unsigned char>(state[at + i]); };
             const int square = byte(0) | byte(1) << 8;
-            Cell& cell = game.board[ColumnOf(square)][RowOf(square)];
+            Cell& cell = decoded.board[ColumnOf(square)][RowOf(square)];
             cell.kind = static_cast<int16_t>(byte(2) | byte(3) << 8);
             cell.timer = static_cast<signed char>(state[at + 4]);
         }
+        return decoded;
     }
 
     // The planner's options within the limits' bounds on a state's plan.
@@ -156,6 +155,7 @@ private:
     const GameState start_;
     const SolverLimits limits_;
     const PlanOptions options_;
+    Planner planner_;
     std::vector<Node> nodes_;
     std::unordered_map<std::string, int> best_;  // the most lives each state was reached with
     std::priority_queue<std::pair<long, int>> queue_;  // (-priority, node)
@@ -246,8 +246,5 @@ GameState StartOf(const Level& level, bool withEnemies)
 
 LevelVerdict SolveLevel(const Level& level, const SolverLimits& limits)
 {
-    SetDiceSource(NothingByChance);
-    LevelVerdict verdict = Solve(level, limits);
-    SetDiceSource(nullptr);
-    return verdict;
+    return Solve(level, limits);
 }

@@ -48,8 +48,7 @@ struct LevelVerdict {
 // the board from the level, the player on its start square.
 GameState StartOf(const Level& level, bool withEnemies);
 
-// Proves the level's board. Uses the global `game` and the rules' dice while it runs;
-// the dice are std::rand again afterwards.
+// Proves the level's board, on matches of its own in which nothing happens by chance.
 LevelVerdict SolveLevel(const Level& level, const SolverLimits& limits = SolverLimits());
 
 #endif
