@@ -24,25 +24,30 @@ const loadedPages = new Set();
 
 self.addEventListener("install", (event) => event.waitUntil(keepBuild()));
 
-// Fetches every file of this build ("no-cache": the HTTP cache may hold an older
-// build's page) and keeps them, the mark last. Fails, keeping nothing, when a file is
-// missing or the page names another build (a newer one was deployed in the middle).
+// Fetches every file of this build and keeps it, the mark last. Fails, keeping
+// nothing, when a file is missing or the page names another build (a newer one was
+// deployed in the middle).
 async function keepBuild() {
   const cache = await caches.open(cacheName);
   const keptBefore = await cache.match(keptMark);
   try {
-    const responses = await Promise.all(pageFiles.map((file) => fetch(new Request(file, { cache: "no-cache" }))));
-    const missing = responses.findIndex((response) => !response.ok);
-    if (missing >= 0) throw new Error(`${pageFiles[missing]}: ${responses[missing].status}`);
-    const page = await responses[0].clone().text();
-    if (!page.includes(`<meta name="krummbolt-build" content="${build}">`))
-      throw new Error(`the server's page is not of build ${build}`);
-    await Promise.all(responses.map((response, i) => cache.put(pageFiles[i], response)));
+    await Promise.all(pageFiles.map((file) => keepFile(cache, file)));
     await cache.put(keptMark, new Response(String(Date.now())));
   } catch (error) {
     if (!keptBefore) await caches.delete(cacheName);
     throw error;
   }
+}
+
+// Fetches one file of this build into the cache ("no-cache": the HTTP cache may hold
+// an older build's page). Each is kept as it comes, so that no download waits for
+// another's connection.
+async function keepFile(cache, file) {
+  const response = await fetch(new Request(file, { cache: "no-cache" }));
+  if (!response.ok) throw new Error(`${file}: ${response.status}`);
+  if (file === "./" && !(await response.clone().text()).includes(`<meta name="krummbolt-build" content="${build}">`))
+    throw new Error(`the server's page is not of build ${build}`);
+  await cache.put(file, response);
 }
 
 // The page asks a waiting worker to take over once it has loaded all it needs, and
