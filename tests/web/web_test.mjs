@@ -465,12 +465,20 @@ async function buildsIn(page) {
                                 script: window.scriptBuild,
                                 level: Module.FS.readFile("lvl1.txt", { encoding: "utf8" }) }));
 }
+// Asks the page's service worker to look for a new build; resolves once it has begun
+// to fetch one.
+const lookForNewBuild = (page) => page.evaluate(() => navigator.serviceWorker.getRegistration()
+  .then((registration) => registration.update()));
 const whole = (build) => ({ page: build.id, script: build.name, level: build.level });
 
-// Holds the page's download of its data until the page's service worker has changed
-// (window.dataAsked tells that it is held): the data is what the game fetches last.
+// Holds the page's download of its data until the page's service worker has changed,
+// or 15 s (window.dataAsked tells that it is held, window.handedOver that the worker
+// changed): the data is what the game fetches last.
 function holdDataUntilHandOver() {
-  const handedOver = new Promise((resolve) => navigator.serviceWorker.addEventListener("controllerchange", resolve));
+  const handedOver = new Promise((resolve) => {
+    navigator.serviceWorker.addEventListener("controllerchange", () => resolve(window.handedOver = true));
+    setTimeout(resolve, 15000);  // Chromium may put the new worker's hand-over off
+  });
   const { open, send } = XMLHttpRequest.prototype;
   XMLHttpRequest.prototype.open = function (method, address, ...rest) {
     this.address = String(address);
@@ -523,6 +531,9 @@ describe("the page on a phone's home screen", () => {
     await page.reload({ waitUntil: "load" });
     assert.ok((await waitForScreen(page, board(start.x, start.y), loadSeconds)).matched, "the kept copy");
     assert.deepEqual(await buildsIn(page), whole(old));
+    // The page asks for a new build at its start, Chromium looks for it within a minute:
+    // this asks once more, so that the browser's timing does not hold the case up.
+    await lookForNewBuild(page);
     await page.reload({ waitUntil: "load" });
     assert.deepEqual(await buildsIn(page), whole(fresh), "the next start");
     await waitForCache(page, fresh.id);
@@ -547,7 +558,7 @@ describe("the page on a phone's home screen", () => {
     // The new build deployed, its worker fetching it, held before its data.
     const download = holdRequests(server, `/builds/${fresh.id}/krummbolt.data`);
     server.root = fresh.site;
-    await first.evaluate(() => { navigator.serviceWorker.getRegistration().then((registration) => registration.update()); });
+    lookForNewBuild(first);
     await download.asked;
 
     // The second tab starts with the old build kept, and asks for its data just as the
