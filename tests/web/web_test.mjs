@@ -471,13 +471,17 @@ const lookForNewBuild = (page) => page.evaluate(() => navigator.serviceWorker.ge
   .then((registration) => registration.update()));
 const whole = (build) => ({ page: build.id, script: build.name, level: build.level });
 
-// Holds the page's download of its data until the page's service worker has changed,
-// or 15 s (window.dataAsked tells that it is held, window.handedOver that the worker
-// changed): the data is what the game fetches last.
+// Holds the page's download of its data, at the tab's first load only, until the
+// page's service worker has changed (window.dataAsked tells that it is held,
+// window.handedOver that the worker changed; after 15 s without a change it goes on,
+// and the case fails): the data is what the game fetches last.
 function holdDataUntilHandOver() {
+  if (sessionStorage.dataHeld) return;
+  sessionStorage.dataHeld = "yes";
+  window.handedOver = false;
   const handedOver = new Promise((resolve) => {
     navigator.serviceWorker.addEventListener("controllerchange", () => resolve(window.handedOver = true));
-    setTimeout(resolve, 15000);  // Chromium may put the new worker's hand-over off
+    setTimeout(resolve, 15000);
   });
   const { open, send } = XMLHttpRequest.prototype;
   XMLHttpRequest.prototype.open = function (method, address, ...rest) {
@@ -531,8 +535,8 @@ describe("the page on a phone's home screen", () => {
     await page.reload({ waitUntil: "load" });
     assert.ok((await waitForScreen(page, board(start.x, start.y), loadSeconds)).matched, "the kept copy");
     assert.deepEqual(await buildsIn(page), whole(old));
-    // The page asks for a new build at its start, Chromium looks for it within a minute:
-    // this asks once more, so that the browser's timing does not hold the case up.
+    // The page asks for a new build at its start, which Chromium looks for a few seconds
+    // later: this asks once more and waits until the new build is being fetched.
     await lookForNewBuild(page);
     await page.reload({ waitUntil: "load" });
     assert.deepEqual(await buildsIn(page), whole(fresh), "the next start");
@@ -567,6 +571,7 @@ describe("the page on a phone's home screen", () => {
     await second.waitForFunction(() => window.dataAsked, { timeout: loadSeconds * 1000 });
     download.release();
     assert.deepEqual(await buildsIn(second), whole(old));
+    assert.equal(await second.evaluate(() => window.handedOver), true, "the data was asked for after the hand-over");
     assert.ok((await waitForScreen(second, board(start.x, start.y), loadSeconds)).matched);
     assert.deepEqual(await buildsIn(first), whole(old));
 
