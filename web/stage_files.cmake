@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: Zlib
 # Stages what the page packs (font.png, tlo.png, the sounds, every level file) in STAGE_DIR and
-# copies the page and its manifest from PAGE_DIR, and the game's icons, to WEB_DIR;
+# copies the page's manifest from PAGE_DIR, and the game's icons, to WEB_DIR (the page
+# itself is written with the build's id once the game is linked);
 # touches STAMP when a packed file changed, so that the game is linked (and its files
 # packed) again. Level names such as "lvl;.txt" cannot stand in a CMake list, so the
 # files are staged as a folder and compared whole.
@@ -27,7 +28,6 @@ if(differ)
 else()
   file(REMOVE_RECURSE ${fresh})
 endif()
-configure_file(${PAGE_DIR}/index.html ${WEB_DIR}/index.html COPYONLY)
 configure_file(${PAGE_DIR}/manifest.webmanifest ${WEB_DIR}/manifest.webmanifest COPYONLY)
 # The manifest's icons, and the page's own, from the game's icon set.
 foreach(size 32 48 64 128 256)

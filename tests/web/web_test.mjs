@@ -18,7 +18,7 @@
 import { after, afterEach, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { execFile, execFileSync, spawnSync } from "node:child_process";
-import { cpSync, existsSync, mkdtempSync, readFileSync, writeFileSync } from "node:fs";
+import { appendFileSync, cpSync, existsSync, mkdtempSync, readFileSync, readdirSync, writeFileSync } from "node:fs";
 import http from "node:http";
 import { tmpdir } from "node:os";
 import path from "node:path";
@@ -51,13 +51,15 @@ const types = {
   ".png": "image/png",
 };
 
-// Serves the site folder to this machine only, on that port (0: any free one).
+// Serves the site folder to this machine only, on that port (0: any free one). A case
+// deploys another build by setting server.root, and holds answers back with server.hold.
 function serve(root, port = 0) {
-  const server = http.createServer((request, response) => {
+  const server = http.createServer(async (request, response) => {
     const name = decodeURIComponent(new URL(request.url, "http://x").pathname);
-    const file = path.join(root, name === "/" ? "index.html" : path.normalize(name));
+    await server.hold?.(name);
+    const file = path.join(server.root, name === "/" ? "index.html" : path.normalize(name));
     try {
-      if (!file.startsWith(path.resolve(root) + path.sep)) throw new Error("outside the site");
+      if (!file.startsWith(path.resolve(server.root) + path.sep)) throw new Error("outside the site");
       const body = readFileSync(file);
       response.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream",
                                 "Cache-Control": "no-store" });
@@ -66,7 +68,22 @@ function serve(root, port = 0) {
       response.writeHead(404).end();
     }
   });
+  server.root = root;
   return new Promise((resolve) => server.listen(port, "127.0.0.1", () => resolve(server)));
+}
+
+// Holds the server's answers to the requests for that path until release() is called;
+// asked resolves at the first such request.
+function holdRequests(server, held) {
+  let release, seen;
+  const released = new Promise((resolve) => { release = resolve; });
+  const asked = new Promise((resolve) => { seen = resolve; });
+  server.hold = async (name) => {
+    if (name !== held) return;
+    seen();
+    await released;
+  };
+  return { asked, release: () => { server.hold = null; release(); } };
 }
 
 // Stops a server at once, open connections and all.
@@ -394,15 +411,88 @@ describe("the demo", () => {
   });
 });
 
-// The name of the cache the site's service worker keeps the page in.
-const cacheName = (site) => /cacheName = cachePrefix \+ "(\w+)"/.exec(readFileSync(path.join(site, "service-worker.js"), "utf8"))[1];
+// The id of the build a site folder holds: its cache's name ends with it, and the
+// folder of its game's files is builds/ID.
+const buildId = (site) => readdirSync(path.join(site, "builds"))[0];
 
-// Waits until the page's origin keeps the page in that cache only.
-function waitForCache(page, name) {
+// Waits until the page's origin keeps that build only.
+function waitForCache(page, build) {
   return page.waitForFunction(async (wanted) => {
     const names = await caches.keys();
     return names.length === 1 && names[0].endsWith(` ${wanted}`);
-  }, { timeout: loadSeconds * 1000 }, name);
+  }, { timeout: loadSeconds * 1000 }, build);
+}
+
+// Level 1 without its crate.
+function levelWithoutCrate() {
+  const rows = readFileSync(levelOne, "utf8").split("\n");
+  rows[crate.y] = rows[crate.y].slice(0, crate.x) + "0" + rows[crate.y].slice(crate.x + 1);
+  return rows.join("\n");
+}
+const newLevel = path.join(work, "lvl1-without-crate.txt");
+writeFileSync(newLevel, levelWithoutCrate());
+
+// A copy of the site as a build of its own, sealed by the build's own step: its script
+// sets window.scriptBuild to the name, and with level, that text is packed as level 1 in
+// place of the old (of the same size).
+const webSources = new URL("../../web/", import.meta.url).pathname;
+const gameFiles = ["krummbolt.js", "krummbolt.wasm", "krummbolt.data"];
+function copyBuild(name, level) {
+  const site = mkdtempSync(path.join(tmpdir(), `krummbolt-site-${name}-`));
+  cpSync(siteDir, site, { recursive: true });
+  const game = mkdtempSync(path.join(work, `game-${name}-`));
+  for (const file of gameFiles) cpSync(path.join(site, "builds", buildId(site), file), path.join(game, file));
+  appendFileSync(path.join(game, "krummbolt.js"), `\nwindow.scriptBuild = ${JSON.stringify(name)};\n`);
+  if (level) {
+    const dataFile = path.join(game, "krummbolt.data");
+    const data = readFileSync(dataFile);
+    const old = readFileSync(levelOne, "utf8");
+    const at = data.indexOf(old);
+    assert.ok(at >= 0 && data.lastIndexOf(old) === at && level.length === old.length, "level 1 is packed once");
+    data.write(level, at);
+    writeFileSync(dataFile, data);
+  }
+  execFileSync("cmake", [`-DGAME_DIR=${game}`, `-DWEB_DIR=${site}`, `-DPAGE_DIR=${webSources}`, "-P",
+                         `${webSources}seal_build.cmake`]);
+  return { name, site, id: buildId(site), level: level ?? readFileSync(levelOne, "utf8") };
+}
+
+// Which build each part of the game in the page came from, once the game has loaded:
+// the page, its script, and its data (level 1 as the game's file system holds it).
+async function buildsIn(page) {
+  await page.waitForFunction(() => Module.calledRun, { timeout: loadSeconds * 1000 });
+  return page.evaluate(() => ({ page: document.querySelector('meta[name="krummbolt-build"]').content,
+                                script: window.scriptBuild,
+                                level: Module.FS.readFile("lvl1.txt", { encoding: "utf8" }) }));
+}
+// Asks the page's service worker to look for a new build; resolves once it has begun
+// to fetch one.
+const lookForNewBuild = (page) => page.evaluate(() => navigator.serviceWorker.getRegistration()
+  .then((registration) => registration.update()));
+const whole = (build) => ({ page: build.id, script: build.name, level: build.level });
+
+// Holds the page's download of its data, at the tab's first load only, until the
+// page's service worker has changed (window.dataAsked tells that it is held,
+// window.handedOver that the worker changed; after 15 s without a change it goes on,
+// and the case fails): the data is what the game fetches last.
+function holdDataUntilHandOver() {
+  if (sessionStorage.dataHeld) return;
+  sessionStorage.dataHeld = "yes";
+  window.handedOver = false;
+  const handedOver = new Promise((resolve) => {
+    navigator.serviceWorker.addEventListener("controllerchange", () => resolve(window.handedOver = true));
+    setTimeout(resolve, 15000);
+  });
+  const { open, send } = XMLHttpRequest.prototype;
+  XMLHttpRequest.prototype.open = function (method, address, ...rest) {
+    this.address = String(address);
+    return open.call(this, method, address, ...rest);
+  };
+  XMLHttpRequest.prototype.send = function (...args) {
+    if (!this.address.endsWith(".data")) return send.apply(this, args);
+    window.dataAsked = true;
+    handedOver.then(() => send.apply(this, args));
+  };
 }
 
 describe("the page on a phone's home screen", () => {
@@ -419,15 +509,13 @@ describe("the page on a phone's home screen", () => {
     await page.close();
   });
 
-  it("plays with the network cut after one visit, and a new build replaces the kept copy", async () => {
-    // A copy of the page of its own, at an address of its own, for the new build.
-    const site = mkdtempSync(path.join(tmpdir(), "krummbolt-site-"));
-    cpSync(siteDir, site, { recursive: true });
-    let server = await serve(site);
+  it("plays with the network cut after one visit; a deployed build plays from the next start", async () => {
+    const [old, fresh] = [copyBuild("old"), copyBuild("new", levelWithoutCrate())];
+    let server = await serve(old.site);
     const { port } = server.address();
     const page = await openGame({ site: `http://127.0.0.1:${port}/` });
     assert.ok((await waitForScreen(page, board(start.x, start.y), loadSeconds)).matched);
-    await waitForCache(page, cacheName(site));
+    await waitForCache(page, old.id);
 
     const offline = async () => {
       await stop(server);
@@ -438,41 +526,65 @@ describe("the page on a phone's home screen", () => {
     assert.ok((await waitForScreen(page, board(start.x, start.y), loadSeconds)).matched, "started offline");
     await press(page, "ArrowRight");
     assert.ok((await waitForScreen(page, board(start.x + 1, start.y))).matched, "played offline");
+    assert.deepEqual(await buildsIn(page), whole(old));
 
-    // The new build: level 1 without its crate, packed in place of the old (the same
-    // size), and the service worker written again by the build's own step.
-    const level = readFileSync(levelOne, "utf8");
-    const rows = level.split("\n");
-    rows[crate.y] = rows[crate.y].slice(0, crate.x) + "0" + rows[crate.y].slice(crate.x + 1);
-    const newLevel = path.join(work, "lvl1-without-crate.txt");
-    writeFileSync(newLevel, rows.join("\n"));
-    const dataFile = path.join(site, "krummbolt.data");
-    const data = readFileSync(dataFile);
-    const at = data.indexOf(level);
-    assert.ok(at >= 0 && data.lastIndexOf(level) === at, "level 1 is packed once");
-    data.write(rows.join("\n"), at);
-    writeFileSync(dataFile, data);
-    const oldCache = cacheName(site);
-    const web = new URL("../../web/", import.meta.url).pathname;
-    execFileSync("cmake", [`-DWEB_DIR=${site}`, `-DTEMPLATE=${web}service-worker.js`, "-P", `${web}service_worker.cmake`]);
-    const newCache = cacheName(site);
-    assert.notEqual(newCache, oldCache);
-
-    // Online again: the kept copy starts, the new build's worker fetches the new one and
-    // takes over once the game has loaded; the next start, offline, plays the new level.
-    server = await serve(site, port);
+    // Online again with the new build deployed: the kept copy starts and fetches the new
+    // build, which the next start plays, online or not; then it alone is kept.
+    server = await serve(fresh.site, port);
     await page.setOfflineMode(false);
     await page.reload({ waitUntil: "load" });
     assert.ok((await waitForScreen(page, board(start.x, start.y), loadSeconds)).matched, "the kept copy");
-    // The page asks for a new build at its start, the browser when it sees fit: this
-    // asks once more, so that the browser's timing does not hold the case up.
-    await page.evaluate(() => navigator.serviceWorker.getRegistration().then((registration) => registration.update()));
-    await waitForCache(page, newCache);
+    assert.deepEqual(await buildsIn(page), whole(old));
+    // The page asks for a new build at its start, which Chromium looks for a few seconds
+    // later: this asks once more and waits until the new build is being fetched.
+    await lookForNewBuild(page);
+    await page.reload({ waitUntil: "load" });
+    assert.deepEqual(await buildsIn(page), whole(fresh), "the next start");
+    await waitForCache(page, fresh.id);
     await offline();
     const changed = await waitForScreen(page, boardOf(newLevel, start.x, start.y), loadSeconds);
     assert.ok(changed.matched, changed.report);
+    assert.deepEqual(await buildsIn(page), whole(fresh));
     assert.deepEqual(page.errors, []);
     await page.close();
+  });
+
+  it("loads one build whole in each of two tabs opened across a deploy, while the new worker takes over", async () => {
+    const [old, fresh] = [copyBuild("old"), copyBuild("new", levelWithoutCrate())];
+    const server = await serve(old.site);
+    const site = `http://127.0.0.1:${server.address().port}/`;
+    const first = await openGame({ site });
+    assert.ok((await waitForScreen(first, board(start.x, start.y), loadSeconds)).matched);
+    await waitForCache(first, old.id);
+    await first.reload({ waitUntil: "load" });  // a returning player's start, from the kept copy
+    assert.deepEqual(await buildsIn(first), whole(old));
+
+    // The new build deployed, its worker fetching it, held before its data.
+    const download = holdRequests(server, `/builds/${fresh.id}/krummbolt.data`);
+    server.root = fresh.site;
+    lookForNewBuild(first);
+    await download.asked;
+
+    // The second tab starts with the old build kept, and asks for its data just as the
+    // new build's worker has it all and takes over, asked to by the first tab.
+    const second = await openGame({ site, instrument: holdDataUntilHandOver });
+    await second.waitForFunction(() => window.dataAsked, { timeout: loadSeconds * 1000 });
+    download.release();
+    assert.deepEqual(await buildsIn(second), whole(old));
+    assert.equal(await second.evaluate(() => window.handedOver), true, "the data was asked for after the hand-over");
+    assert.ok((await waitForScreen(second, board(start.x, start.y), loadSeconds)).matched);
+    assert.deepEqual(await buildsIn(first), whole(old));
+
+    // The next start is the new build's, whole; the old copy goes once no tab loads from it.
+    await second.reload({ waitUntil: "load" });
+    assert.deepEqual(await buildsIn(second), whole(fresh));
+    assert.ok((await waitForScreen(second, boardOf(newLevel, start.x, start.y), loadSeconds)).matched);
+    await waitForCache(second, fresh.id);
+    for (const page of [first, second]) {
+      assert.deepEqual(page.errors, []);
+      await page.close();
+    }
+    await stop(server);
   });
 });
 
