@@ -116,8 +116,9 @@ int OtherCase(int key)
 
 // Whether a key press of key, with the modifiers mod, is the player's mute key: the
 // character it names, or the other case of it where Caps Lock made the difference.
+// (mod is unsigned: Emscripten keeps the modifiers as a 16-bit number, not an SDLMod.)
 // (Shift's other case without Caps Lock is another key for the program.)
-bool IsMuteKey(int key, SDLMod mod)
+bool IsMuteKey(int key, unsigned mod)
 {
     const int muteKey = Audio().muteKey;
     return key == muteKey || ((mod & KMOD_CAPS) && OtherCase(key) == muteKey);
