@@ -24,10 +24,7 @@ constexpr double kLevelSeconds = 30.0;
 // behind it to get out of the flames' reach (crateX 4 or more).
 Fixture Corridor(int crateX, int exitX)
 {
-    Fixture f;
-    for (int x = 0; x < 32; ++x) f.Put(x, 0, '5').Put(x, 2, '5');
-    f.Put(0, 1, '5').Put(31, 1, '5').Put(crateX, 1, '6').Put(exitX, 1, '9');
-    return f;
+    return Fixture::Corridor().Put(crateX, 1, '6').Put(exitX, 1, '9');
 }
 
 // The demo in the current folder, found by its caption.

@@ -20,14 +20,12 @@ namespace {
 // Generous bounds for a program that answers within a frame or two.
 constexpr double kPrompt = 3.0;
 
-// Row 1 is a corridor closed by walls: (1, 1) is the start, what lies to its right
-// is put by the test.
-Fixture Corridor()
+// The corridor with the start at (3, 1) and a crate right of it, to be bombed.
+Fixture CrateBesideTheStart()
 {
-    Fixture f;
-    for (int x = 0; x < 32; ++x) f.Put(x, 0, '5').Put(x, 2, '5');
-    f.Put(0, 1, '5').Put(31, 1, '5');
-    return f;
+    Fixture level = Fixture::Corridor();
+    level.startX = 3;
+    return level.Put(4, 1, '6');
 }
 
 TEST(GameStartUp, FailsWithItsExitCodeWhenAPictureIsMissing)
@@ -43,7 +41,7 @@ TEST(GameStartUp, FailsWithItsExitCodeWhenAPictureIsMissing)
         std::remove("tlo.png");
         if (c.font) StageFont();
         if (c.background) StageBackground();
-        Corridor().Write("lvl1.txt");
+        Fixture::Corridor().Write("lvl1.txt");
         Game game;
         EXPECT_EQ(game.WaitForExit(20), c.exitCode);
         EXPECT_NE(testing_support::ReadLog().find(c.logged), std::string::npos) << testing_support::ReadLog();
@@ -115,7 +113,7 @@ TEST(GameScreens, TheExitLeadsToTheNextLevelScreenThenGameOverAfterTheLastLevel)
 {
     StageFont();
     StageBackground();
-    Fixture level = Corridor();
+    Fixture level = Fixture::Corridor();
     level.Put(3, 1, '9');
     level.Write("lvl1.txt");
     Game game;
@@ -139,9 +137,7 @@ TEST(GamePlay, ABombLaidAndWalkedAwayFromBreaksTheCrateNextToIt)
 {
     StageFont();
     StageBackground();
-    Fixture level = Corridor();
-    level.startX = 3;
-    level.Put(4, 1, '6');
+    const Fixture level = CrateBesideTheStart();
     level.Write("lvl1.txt");
     Game game;
     ASSERT_TRUE(game.WaitForWindow());
@@ -167,7 +163,7 @@ TEST(GamePlay, QuitBurstsThePlayersSquareInOneMoreFrameThenGameOver)
 {
     StageFont();
     StageBackground();
-    Fixture level = Corridor();
+    Fixture level = Fixture::Corridor();
     level.Write("lvl1.txt");
     Game game;
     ASSERT_TRUE(game.WaitForWindow());
@@ -188,7 +184,7 @@ TEST(GameSound, WithoutASoundDriverTheGamePlaysAndEndsWithOneLineInTheLog)
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     StageFont();
     StageBackground();
-    Corridor().Write("lvl1.txt");
+    Fixture::Corridor().Write("lvl1.txt");
     Game game;
     ASSERT_TRUE(game.WaitForWindow());
     game.Type("space Right Right m q");
@@ -222,9 +218,7 @@ TEST(GameSound, AHostileBurstWavIsOneLineInTheLogAndTheGamePlays)
     StageFont();
     StageBackground();
     StageSounds();
-    Fixture level = Corridor();
-    level.startX = 3;
-    level.Put(4, 1, '6');
+    const Fixture level = CrateBesideTheStart();
     level.Write("lvl1.txt");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -287,10 +281,10 @@ TEST(GameScreens, ClosingTheWindowDuringAnyWaitEndsTheProgramPromptly)
         const char* keys;       // what brings the game to the wait
         std::string words;  // what follows the board's status line during the wait
     };
-    Fixture exitNextDoor = Corridor();
+    Fixture exitNextDoor = Fixture::Corridor();
     exitNextDoor.Put(2, 1, '9');
     const std::vector<Case> cases = {
-        {"game over", Corridor(), "q", GameOverWords()},
+        {"game over", Fixture::Corridor(), "q", GameOverWords()},
         {"next level", exitNextDoor, "Right", NextLevelWords()},
         {"death", MineTrap(), "", Label("ZGINALES")},
     };

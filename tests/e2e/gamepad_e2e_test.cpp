@@ -95,15 +95,6 @@ std::vector<std::string> GameWithPad(const PadScript& script, bool pluggedAtStar
             KRUMMBOLT_PROGRAM};
 }
 
-// Row 1 is a corridor closed by walls, the player at (1, 1).
-Fixture Corridor()
-{
-    Fixture f;
-    for (int x = 0; x < 32; ++x) f.Put(x, 0, '5').Put(x, 2, '5');
-    f.Put(0, 1, '5').Put(31, 1, '5');
-    return f;
-}
-
 class GamePad : public testing::Test {
 protected:
     void SetUp() override
@@ -118,7 +109,7 @@ protected:
         return ScreenMismatch(game, ComposeScreen(BoardText(level.Drawn(x, 1), lives, 0)), name);
     }
 
-    Fixture level = Corridor();
+    Fixture level = Fixture::Corridor();
     PadScript pad;
 };
 

@@ -44,6 +44,14 @@ Fixture Fixture::Read(const std::string& path)
     return level;
 }
 
+Fixture Fixture::Corridor()
+{
+    Fixture f;
+    for (int x = 0; x < 32; ++x) f.Put(x, 0, '5').Put(x, 2, '5');
+    f.Put(0, 1, '5').Put(31, 1, '5');
+    return f;
+}
+
 Fixture& Fixture::Put(int x, int y, char c)
 {
     rows[y][x] = c;

@@ -24,6 +24,9 @@ struct Fixture {
 
     // The board of a level file (floor where the file is short).
     static Fixture Read(const std::string& path);
+    // Row 1 as a corridor closed by walls, the start at (1, 1); the rest floor, for the
+    // test to put what lies along it.
+    static Fixture Corridor();
     Fixture& Put(int x, int y, char c);
     void Write(const std::string& name) const;
     // The board as it is drawn, with the player at (px, py) and changes over it.

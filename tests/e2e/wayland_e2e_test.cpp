@@ -25,15 +25,6 @@ constexpr double kPrompt = 3.0;
 constexpr int kOutputWidth = 1024, kOutputHeight = 768;
 constexpr int kWidth = 640, kHeight = 480;
 
-// Row 1 is a corridor closed by walls, the player at (1, 1).
-Fixture Corridor()
-{
-    Fixture f;
-    for (int x = 0; x < 32; ++x) f.Put(x, 0, '5').Put(x, 2, '5');
-    f.Put(0, 1, '5').Put(31, 1, '5');
-    return f;
-}
-
 std::vector<std::string> GameOnWayland(const WaylandSession& session)
 {
     std::vector<std::string> command = {"env", "-u", "DISPLAY", "LD_LIBRARY_PATH=" SDL12_COMPAT_DIR,
@@ -54,7 +45,7 @@ TEST(GameOnWayland, PlaysSavesTheScreenAndGoesFullscreenAndBack)
     ASSERT_TRUE(session.Started());
     StageFont();
     StageBackground();
-    const Fixture level = Corridor();
+    const Fixture level = Fixture::Corridor();
     level.Write("lvl1.txt");
 
     Game game(GameOnWayland(session));

@@ -48,6 +48,15 @@ inline void Place(const std::vector<std::string>& rows, int left = 0, int top = 
     Place(game.board, rows, left, top);
 }
 
+// How many cells of the running game's board are of this kind.
+inline int CountCells(int kind)
+{
+    int count = 0;
+    for (const auto& column : game.board)
+        for (const Cell& cell : column) count += cell.kind == kind;
+    return count;
+}
+
 // The picture of a region of the board: Flame cells as the glyph of their shape
 // ("H" centre, "I"/"J" middle pieces, "K" "L" "M" "N" left, right, lower and upper
 // ends), every other cell as its level character.

@@ -14,14 +14,6 @@ void ArmNow(int x, int y)
     game.board[x][y].timer = 1;
 }
 
-int CountFlames()
-{
-    int flames = 0;
-    for (const auto& column : game.board)
-        for (const Cell& cell : column) flames += cell.kind == CellKind::Flame;
-    return flames;
-}
-
 }  // namespace
 
 TEST(Bombs, ALaidBombBurstsAtTheTwentyFifthPass)
@@ -280,5 +272,5 @@ TEST(Bombs, ArmsStopAtTheBoardEdges)
               (std::vector<std::string>{"HIIL0", "J0000", "J0000", "M0000", "00000"}));
     EXPECT_EQ(Picture(27, 11, 5, 5),
               (std::vector<std::string>{"00000", "0000N", "0000J", "0000J", "0KIIH"}));
-    EXPECT_EQ(CountFlames(), 14);
+    EXPECT_EQ(CountCells(CellKind::Flame), 14);
 }

@@ -26,14 +26,6 @@ void SetIfOnBoard(int x, int y, char levelChar)
     if (OnBoard(x, y)) game.board[x][y].kind = KindOfLevelChar(levelChar);
 }
 
-int CountEnemies()
-{
-    int enemies = 0;
-    for (const auto& column : game.board)
-        for (const Cell& cell : column) enemies += cell.kind == CellKind::Enemy;
-    return enemies;
-}
-
 }  // namespace
 
 TEST(Enemies, AnActingEnemyTriesTheRolledWayThenDownThenStays)
@@ -71,7 +63,7 @@ TEST(Enemies, AnActingEnemyTriesTheRolledWayThenDownThenStays)
         SetIfOnBoard(c.x, c.y + 1, c.around[3]);
         MoveEnemiesWithRolls({{20, 0}, {4, c.direction}});
         EXPECT_EQ(game.board[c.toX][c.toY].kind, CellKind::Enemy);
-        EXPECT_EQ(CountEnemies(), 1);
+        EXPECT_EQ(CountCells(CellKind::Enemy), 1);
         if (c.toX != c.x || c.toY != c.y) {
             EXPECT_EQ(game.board[c.x][c.y].kind, CellKind::Empty);
         }
@@ -109,7 +101,7 @@ TEST(Enemies, OnlyTheFirstEnemyWhoseRollComesUpActsEvenWhenItCannotMove)
     EXPECT_EQ(game.board[3][1].kind, CellKind::Enemy);
     EXPECT_EQ(game.board[10][15].kind, CellKind::Enemy);
     EXPECT_EQ(game.board[20][15].kind, CellKind::Enemy);
-    EXPECT_EQ(CountEnemies(), 3);
+    EXPECT_EQ(CountCells(CellKind::Enemy), 3);
 }
 
 TEST(Enemies, AnEnemyBesideThePlayerLightsItsFuseAndTheScanSkipsTheCellToItsRight)
