@@ -19,8 +19,8 @@
 
 namespace {
 
-// What follows --play on the command line, or "" when nothing does; nothing without
-// --play.
+// What follows --play on the command line, or "" when nothing does (an empty code);
+// nothing without --play.
 std::optional<std::string> PlayArgument(int argc, char** argv)
 {
     for (int at = 1; at < argc; ++at)
@@ -31,8 +31,8 @@ std::optional<std::string> PlayArgument(int argc, char** argv)
 // Chooses the level of --play, or says why it cannot be played.
 void ChooseLevelToPlay(const std::string& source)
 {
-    std::string error = "--play needs a level file, a level code or a link";
-    if (!source.empty() && ChoosePlayedLevel(source, error)) return;
+    std::string error;
+    if (ChoosePlayedLevel(source, error)) return;
     std::fprintf(stderr, "krummbolt: the level cannot be played: %s. The game starts at level 1.\n", error.c_str());
     std::printf("Error playing the level of --play: %s!\n", error.c_str());
 }
