@@ -5,7 +5,8 @@
 // end-to-end tests compose (krummbolt-screen-check); no error in the console. Walking
 // and the bomb are played with the keyboard and with the touch controls of a phone,
 // upright and sideways. The first key starts the page's sound, and the burst is played. At an address ending in "?demo" the computer plays level 1 to
-// level 2 by itself, until a key ends it. The page installs, plays with the network
+// level 2 by itself, until a key ends it. A link's "#level=CODE" plays that level, on a
+// desktop and on a phone, and a code cut short is said on the page over level 1. The page installs, plays with the network
 // cut, and takes a new build's files. Then the page's frame rate and main-thread time
 // per frame over 20 s of play.
 //
@@ -428,23 +429,25 @@ const levelTwoStart = (() => {
 })();
 
 describe("a level's link", () => {
-  it("plays the level of #level=CODE at once, and when it is over offers it again or the game", async () => {
-    const page = await openGame({ site: `${url}#level=${codeOf(levelTwo)}` });
-    const first = await waitForScreen(page, boardOf(levelTwo, levelTwoStart.x, levelTwoStart.y), loadSeconds);
-    assert.ok(first.matched, first.report);
-    await page.keyboard.press("q");
-    assert.ok((await waitForScreen(page, ["--game-over"])).matched);
-    await page.keyboard.press(" ");
-    await page.waitForSelector("#help a", { timeout: promptSeconds * 1000 });
-    const offers = await page.$$eval("#help a", (links) => links.map((a) => [a.textContent, a.href]));
-    assert.deepEqual(offers.map(([text]) => text), ["play this level again", "play the game"]);
-    assert.equal(offers[1][1], url);
-    await Promise.all([page.waitForNavigation(), page.click("#help a")]);
-    assert.ok((await waitForScreen(page, boardOf(levelTwo, levelTwoStart.x, levelTwoStart.y), loadSeconds)).matched,
-              "the level again");
-    assert.deepEqual(page.errors, []);
-    await page.close();
-  });
+  for (const [where, view] of [["a desktop", desktop], ["a phone", upright.view]]) {
+    it(`plays the level of #level=CODE at once on ${where}, and when it is over offers it again or the game`, async () => {
+      const page = await openGame({ view, site: `${url}#level=${codeOf(levelTwo)}` });
+      const first = await waitForScreen(page, boardOf(levelTwo, levelTwoStart.x, levelTwoStart.y), loadSeconds);
+      assert.ok(first.matched, first.report);
+      await page.keyboard.press("q");
+      assert.ok((await waitForScreen(page, ["--game-over"])).matched);
+      await page.keyboard.press(" ");
+      await page.waitForSelector("#help a", { timeout: promptSeconds * 1000 });
+      const offers = await page.$$eval("#help a", (links) => links.map((a) => [a.textContent, a.href]));
+      assert.deepEqual(offers.map(([text]) => text), ["play this level again", "play the game"]);
+      assert.equal(offers[1][1], url);
+      await Promise.all([page.waitForNavigation(), page.click("#help a")]);
+      assert.ok((await waitForScreen(page, boardOf(levelTwo, levelTwoStart.x, levelTwoStart.y), loadSeconds)).matched,
+                "the level again");
+      assert.deepEqual(page.errors, []);
+      await page.close();
+    });
+  }
 
   it("says why a code that does not decode cannot be played, and the game plays from level 1", async () => {
     const page = await openGame({ site: `${url}#level=${codeOf(levelTwo).slice(0, 40)}` });
