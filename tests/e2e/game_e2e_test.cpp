@@ -4,6 +4,7 @@
 // screenshots compared with pictures composed from the font's cells.
 #include "disk_audio.h"
 #include "game_harness.h"
+#include "level_code.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -258,6 +259,70 @@ TEST(GamePlay, AShippedLevelIsDrawnAsItsFileSays)
               kSameCell);
     game.Type("space Up Up");
     Keep(game.Screenshot(), "game_frame.png");
+    game.Type("q space");
+    EXPECT_EQ(game.WaitForExit(kPrompt), 0);
+}
+
+// The code of the level file at path.
+std::string CodeOfFile(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return EncodeLevel(ParseLevel(ReadLevelLines(file)));
+}
+
+// --play plays the one level given as a code, a link or a file, in place of lvl1.txt:
+// its board first, and after its exit the game is over.
+TEST(GamePlay, PlayPlaysTheOneLevelOfACodeALinkOrAFileThenEnds)
+{
+    StageFont();
+    StageBackground();
+    std::filesystem::copy_file(std::string(KRUMMBOLT_STAGE_DIR) + "/lvl2.txt", "lvl1.txt");
+    Fixture level = Corridor();
+    level.Put(3, 1, '9');
+    level.Write("corridor.txt");
+    const std::string code = CodeOfFile("corridor.txt");
+    for (const std::string& given : {code, "https://example.org/krummbolt/#level=" + code, std::string("corridor.txt")}) {
+        SCOPED_TRACE(given);
+        Game game({KRUMMBOLT_PROGRAM, "--play", given});
+        ASSERT_TRUE(game.WaitForWindow());
+        EXPECT_LT(ScreenMismatch(game, ComposeScreen(BoardText(level.Drawn(1, 1), 3, 0)), "played_start"), kSameCell);
+        game.Type("Right Right");
+        const std::string board = BoardText(level.Drawn(2, 1), 3, 0);
+        EXPECT_LT(ScreenMismatch(game, ComposeScreen(board + NextLevelWords(), false), "played_won"), kSameCell);
+        game.Type("space");
+        EXPECT_LT(ScreenMismatch(game, ComposeScreen(board + GameOverWords()), "played_over"), kSameCell);
+        game.Type("space");
+        EXPECT_EQ(game.WaitForExit(kPrompt), 0);
+    }
+}
+
+// A shipped level's code shows the board its file does; a code that does not decode is
+// said in the log, and the game plays from level 1 as without --play.
+TEST(GamePlay, PlayShowsAShippedLevelFromItsCodeAndABadCodeLeavesTheGameAsItIs)
+{
+    StageFont();
+    StageBackground();
+    const std::string shipped = std::string(KRUMMBOLT_STAGE_DIR) + "/lvl5.txt";
+    const Fixture five = Fixture::Read(shipped);
+    {
+        Game game({KRUMMBOLT_PROGRAM, "--play", CodeOfFile(shipped)});
+        ASSERT_TRUE(game.WaitForWindow());
+        EXPECT_LT(ScreenMismatch(game, ComposeScreen(BoardText(five.Drawn(five.startX, five.startY), 3, 0)),
+                                 "played_shipped"),
+                  kSameCell);
+        game.Type("q space");
+        EXPECT_EQ(game.WaitForExit(kPrompt), 0);
+    }
+    std::filesystem::copy_file(std::string(KRUMMBOLT_STAGE_DIR) + "/lvl2.txt", "lvl1.txt");
+    const Fixture one = Fixture::Read("lvl1.txt");
+    const std::string cut = CodeOfFile(shipped).substr(0, 50);
+    Game game({KRUMMBOLT_PROGRAM, "--play", cut});
+    ASSERT_TRUE(game.WaitForWindow());
+    EXPECT_LT(ScreenMismatch(game, ComposeScreen(BoardText(one.Drawn(one.startX, one.startY), 3, 0)), "bad_code"),
+              kSameCell);
+    EXPECT_NE(testing_support::ReadLog().find("Error playing the level of --play: the level code is cut short!"),
+              std::string::npos)
+        << testing_support::ReadLog();
     game.Type("q space");
     EXPECT_EQ(game.WaitForExit(kPrompt), 0);
 }

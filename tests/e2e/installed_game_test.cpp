@@ -161,7 +161,25 @@ TEST(InstalledGame, HelpNamesTheDemoAndMakesNoPlayFolder)
     const int status = std::system(command.c_str());
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_NE(Contents("help.txt").find("--demo"), std::string::npos) << Contents("help.txt");
+    EXPECT_NE(Contents("help.txt").find("--play LEVEL"), std::string::npos) << Contents("help.txt");
     EXPECT_FALSE(fs::exists(installed.playDir));
+}
+
+// The game runs in the play folder, but a level file of --play is named from the folder
+// the command starts in.
+TEST(InstalledGame, PlayTakesALevelFileNamedFromTheFolderItStartsIn)
+{
+    const Installation installed = Install();
+    Fixture own;
+    own.startX = 4;
+    own.startY = 3;
+    for (int x = 2; x <= 6; ++x) own.Put(x, 2, '5').Put(x, 4, '6');
+    fs::create_directories("mine");
+    own.Write("mine/level.txt");
+    Game game({installed.command.front(), "--play", "mine/level.txt"});
+    ASSERT_TRUE(game.WaitForWindow());
+    EXPECT_LT(ScreenMismatch(game, LevelStart(own), "played_file"), kSameCell);
+    EXPECT_EQ(game.CloseWithAltF4(kPrompt), 0);
 }
 
 // Each entry of the folder by name: the identity and time of change of what stands

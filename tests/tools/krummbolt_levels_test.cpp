@@ -81,6 +81,26 @@ void WriteLevel(const std::string& name, const std::vector<std::string>& lines,
     for (const std::string& line : lines) file << line << lineEnd;
 }
 
+// The whole text of a file, or "(none)" when there is none.
+std::string FileText(const std::string& name)
+{
+    std::ifstream file(name, std::ios::binary);
+    if (!file) return "(none)";
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// What follows "NAME: WORD " on the line of the output that begins so, or "".
+std::string Field(const std::string& output, const std::string& name, const std::string& word)
+{
+    const std::string begin = name + ": " + word + " ";
+    const size_t at = output.find(begin);
+    if (at == std::string::npos) return "";
+    const size_t from = at + begin.size();
+    return output.substr(from, output.find('\n', from) - from);
+}
+
 }  // namespace
 
 TEST(KrummboltLevels, SmallLevelsGetTheVerdictOfTheRules)
@@ -170,7 +190,8 @@ TEST(KrummboltLevels, TheBotsRecordFollowsTheVerdict)
 TEST(KrummboltLevels, WrongOptionsAreExitCodeTwoAndHelpSaysWhatTheyMean)
 {
     for (const char* arguments : {"--frobnicate", "--runs", "--runs -1", "--runs 2.5", "--runs 10001",
-                                  "--runs 2147483647", "--seed x", "--min-win-rate 1.5"}) {
+                                  "--runs 2147483647", "--seed x", "--min-win-rate 1.5", "--decode 1AAA",
+                                  "-o lvl1.txt", "--decode", "--link", "--decode 1AAA -o x.txt lvl1.txt"}) {
         SCOPED_TRACE(arguments);
         const CheckerRun run = RunChecker(arguments);
         EXPECT_EQ(run.exitCode, 2);
@@ -180,7 +201,8 @@ TEST(KrummboltLevels, WrongOptionsAreExitCodeTwoAndHelpSaysWhatTheyMean)
     const CheckerRun help = RunChecker("--help");
     EXPECT_EQ(help.exitCode, 0);
     for (const char* option :
-         {"--solution", "--runs N", "0 to 10000", "--seed S", "--min-win-rate R", "default 200", "default 0.8"})
+         {"--solution", "--runs N", "0 to 10000", "--seed S", "--min-win-rate R", "default 200", "default 0.8",
+          "--code", "--link BASE_ADDRESS", "--decode CODE_OR_LINK", "-o FILE"})
         EXPECT_NE(help.output.find(option), std::string::npos) << option;
 }
 
@@ -315,5 +337,59 @@ TEST(KrummboltLevels, TheSystemsLimitsGiveVerdictsNotCrashes)
         const CheckerRun run = RunChecker(c.arguments, c.setUp);
         EXPECT_EQ(run.output, c.output);
         EXPECT_EQ(run.exitCode, 1);
+    }
+}
+
+TEST(KrummboltLevels, CodesAndLinksArePrintedForTheLevelsProvenWinnableAndDecodeToTheirFiles)
+{
+    WriteLevel("open.txt", WalledLevel('6'));
+    WriteLevel("shut.txt", WalledLevel('8'));
+    const CheckerRun run = RunChecker("--code --link 'https://example.org/krummbolt/#old' open.txt shut.txt");
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    const std::string code = Field(run.output, "open.txt", "code");
+    ASSERT_EQ(code.substr(0, 1), "1") << run.output;
+    EXPECT_EQ(Field(run.output, "open.txt", "link"), "https://example.org/krummbolt/#level=" + code);
+    EXPECT_NE(run.output.find("shut.txt: not winnable: no way to the exit"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("shut.txt: no code for a board not proven winnable"), std::string::npos);
+    EXPECT_EQ(Field(run.output, "shut.txt", "code"), "");
+    EXPECT_EQ(RunChecker("--code open.txt").exitCode, 0);
+
+    for (const std::string& given : {code, "https://example.org/krummbolt/#level=" + code}) {
+        SCOPED_TRACE(given);
+        const CheckerRun decode = RunChecker("--decode '" + given + "' -o back.txt");
+        EXPECT_EQ(decode.exitCode, 0) << decode.output;
+        EXPECT_EQ(FileText("back.txt"), FileText("open.txt"));
+    }
+}
+
+TEST(KrummboltLevels, ACodeThatDoesNotDecodeIsRefusedAndNoFileIsWrittenOrChanged)
+{
+    WriteLevel("open.txt", WalledLevel('0'));
+    const std::string code = Field(RunChecker("--code open.txt").output, "open.txt", "code");
+    ASSERT_FALSE(code.empty());
+    const struct {
+        const char* what;
+        std::string code;
+        const char* error;
+    } cases[] = {
+        {"junk", code.substr(0, 10) + "!" + code.substr(11), "holds a character that no code holds, \"!\" at position 11"},
+        {"cut", code.substr(0, code.size() - 3), "the level code is cut short"},
+        {"too long", code + code.substr(1), "goes on after its level's end"},
+        {"far too long", std::string(5000, 'A'), "5000 characters long"},
+        {"of another version", "9" + code.substr(1), "of format \"9\", which this game cannot read"},
+        {"damaged", code.substr(0, 12) + (code[12] == 'Q' ? 'R' : 'Q') + code.substr(13), "the level code"},
+    };
+    const std::string kept = "a file of the player's own\n";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream("kept.txt", std::ios::binary) << kept;
+        for (const char* output : {"new.txt", "kept.txt"}) {
+            const CheckerRun run = RunChecker("--decode '" + c.code + "' -o " + output);
+            EXPECT_EQ(run.exitCode, 1);
+            EXPECT_NE(run.output.find(c.error), std::string::npos) << run.output;
+            EXPECT_NE(run.output.find(std::string(output) + " is not written"), std::string::npos) << run.output;
+        }
+        EXPECT_EQ(FileText("new.txt"), "(none)");
+        EXPECT_EQ(FileText("kept.txt"), kept);
     }
 }

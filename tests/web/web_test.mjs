@@ -5,14 +5,16 @@
 // end-to-end tests compose (krummbolt-screen-check); no error in the console. Walking
 // and the bomb are played with the keyboard and with the touch controls of a phone,
 // upright and sideways. The first key starts the page's sound, and the burst is played. At an address ending in "?demo" the computer plays level 1 to
-// level 2 by itself, until a key ends it. The page installs, plays with the network
+// level 2 by itself, until a key ends it. A link's "#level=CODE" plays that level, on a
+// desktop and on a phone, and a code cut short is said on the page over level 1. The page installs, plays with the network
 // cut, and takes a new build's files. Then the page's frame rate and main-thread time
 // per frame over 20 s of play.
 //
 //   node web_test.mjs SITE_DIR SCREEN_CHECK LEVEL_1 [REPORT_TARGET]
 //
 // SITE_DIR is build/web, SCREEN_CHECK the krummbolt-screen-check program of a desktop
-// build, LEVEL_1 the level file the page packs as lvl1.txt. REPORT_TARGET, the
+// build (whose krummbolt-levels makes the level codes of the links), LEVEL_1 the level
+// file the page packs as lvl1.txt, beside the other shipped levels. REPORT_TARGET, the
 // benchmarks' report-target program, adds the figures to ./run bench's table, where
 // the desktop OpenGL game turn they are set against is found.
 import { after, afterEach, before, describe, it } from "node:test";
@@ -406,6 +408,55 @@ describe("the demo", () => {
     await page.keyboard.press("x");
     const play = await page.waitForSelector("a", { timeout: promptSeconds * 1000 });
     assert.deepEqual(await play.evaluate((a) => [a.textContent, a.href]), ["play", url]);
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+});
+
+// The desktop build's level checker, beside its screen check, and the code it prints
+// for a level file.
+const levelChecker = path.join(path.dirname(screenCheck), "..", "tools", "krummbolt-levels");
+function codeOf(levelFile) {
+  const printed = execFileSync(levelChecker, ["--code", levelFile], { encoding: "utf8" });
+  return printed.match(/: code (\S+)\n/)[1];
+}
+
+// A shipped level other than level 1, and its start square as its last line gives it.
+const levelTwo = path.join(path.dirname(levelOne), "lvl2.txt");
+const levelTwoStart = (() => {
+  const line = readFileSync(levelTwo, "latin1").split("\n")[16];
+  return { x: line.charCodeAt(0) - 48, y: line.charCodeAt(1) - 48 };
+})();
+
+describe("a level's link", () => {
+  for (const [where, view] of [["a desktop", desktop], ["a phone", upright.view]]) {
+    it(`plays the level of #level=CODE at once on ${where}, and when it is over offers it again or the game`, async () => {
+      const page = await openGame({ view, site: `${url}#level=${codeOf(levelTwo)}` });
+      const first = await waitForScreen(page, boardOf(levelTwo, levelTwoStart.x, levelTwoStart.y), loadSeconds);
+      assert.ok(first.matched, first.report);
+      await page.keyboard.press("q");
+      assert.ok((await waitForScreen(page, ["--game-over"])).matched);
+      await page.keyboard.press(" ");
+      await page.waitForSelector("#help a", { timeout: promptSeconds * 1000 });
+      const offers = await page.$$eval("#help a", (links) => links.map((a) => [a.textContent, a.href]));
+      assert.deepEqual(offers.map(([text]) => text), ["play this level again", "play the game"]);
+      assert.equal(offers[1][1], url);
+      await Promise.all([page.waitForNavigation(), page.click("#help a")]);
+      assert.ok((await waitForScreen(page, boardOf(levelTwo, levelTwoStart.x, levelTwoStart.y), loadSeconds)).matched,
+                "the level again");
+      assert.deepEqual(page.errors, []);
+      await page.close();
+    });
+  }
+
+  it("says why a code that does not decode cannot be played, and the game plays from level 1", async () => {
+    const page = await openGame({ site: `${url}#level=${codeOf(levelTwo).slice(0, 40)}` });
+    assert.ok((await waitForScreen(page, board(start.x, start.y), loadSeconds)).matched);
+    const message = await page.$eval("#level-message", (element) => [element.hidden, element.textContent]);
+    assert.deepEqual(message, [false, "This link's level cannot be played: the level code is cut short. " +
+                                      "The game starts at level 1."]);
+    await press(page, "ArrowRight");
+    assert.ok((await waitForScreen(page, board(start.x + 1, start.y))).matched, "the game plays");
     assert.deepEqual(page.errors, []);
     await page.close();
   });

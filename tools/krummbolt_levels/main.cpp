@@ -3,6 +3,8 @@
 // each board winnable with the game's rules, and lets a bot play each level.
 //
 //   krummbolt-levels [--solution] [--runs N] [--seed S] [--min-win-rate R] [LEVEL_FILE...]
+//   krummbolt-levels --code [--link BASE_ADDRESS] [LEVEL_FILE...]
+//   krummbolt-levels --decode CODE_OR_LINK -o FILE
 //
 // Without files it checks the game's own sequence in the working directory, "lvl1.txt",
 // "lvl2.txt", ... up to the first level file that does not exist. For each file it
@@ -13,16 +15,26 @@
 // bot's run with --seed, follows as key codes, one frame per line. Exit code 0 when
 // every file is sound, its board winnable and the bot wins at least R of its runs; 1
 // otherwise, 2 for a wrong command line.
+//
+// With --code it prints the level code of each board it proves winnable (and the link
+// to the game's page at BASE_ADDRESS with --link), or why it cannot, which is exit code
+// 1. --decode writes the level of a code or a link to FILE, whole; a code that does not
+// decode is exit code 1 with the reason, and FILE is left as it was.
 #include "level_check.h"
 #include "level_solver.h"
 #include "bot_runs.h"
 
+#include "file_writes.h"
+#include "level_code.h"
+
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <optional>
 
@@ -43,12 +55,18 @@ struct Options {
     int runs = kDefaultRuns;
     std::optional<unsigned> seed;  // one run of the bot with this seed instead of `runs`
     double minWinRate = kDefaultMinWinRate;
+    bool code = false;                  // print codes instead of checking
+    std::optional<std::string> link;    // the page's address the links lead to
+    std::optional<std::string> decode;  // the code or link to write as a level file
+    std::optional<std::string> output;  // where
     std::vector<std::string> files;
 };
 
 void PrintUsage(std::FILE* out)
 {
     std::fputs("usage: krummbolt-levels [--solution] [--runs N] [--seed S] [--min-win-rate R] [LEVEL_FILE...]\n"
+               "       krummbolt-levels --code [--link BASE_ADDRESS] [LEVEL_FILE...]\n"
+               "       krummbolt-levels --decode CODE_OR_LINK -o FILE\n"
                "Checks level files as the game reads them: 16 rows of 32 cell characters and\n"
                "a start line. Proves each board winnable with the game's rules, its enemies\n"
                "taken off, and lets a bot play the real game on it for N runs with the game's\n"
@@ -61,7 +79,14 @@ void PrintUsage(std::FILE* out)
                "                     --seed, the keys of the bot's run instead\n"
                "  --runs N           the bot's runs per level, 0 to 10000 (default 200; 0: none)\n"
                "  --seed S           one run of the bot, its dice seeded with S (srand)\n"
-               "  --min-win-rate R   the share of runs the bot must win (default 0.8)\n",
+               "  --min-win-rate R   the share of runs the bot must win (default 0.8)\n"
+               "  --code             print the level code of each board proven winnable, for a\n"
+               "                     link to the game's web page (ADDRESS#level=CODE); exit\n"
+               "                     code 1 when a board is not proven winnable\n"
+               "  --link BASE_ADDRESS  with --code, print each level's link to the page too\n"
+               "  --decode CODE_OR_LINK  write the level of a code or a link to the file of -o;\n"
+               "                     exit code 1, and no file written, when it does not decode\n"
+               "  -o FILE            the level file --decode writes\n",
                out);
 }
 
@@ -167,6 +192,80 @@ bool CheckFileInMemory(const std::string& path, const Options& options)
     }
 }
 
+// Reads a level file for its code, printing what is wrong with its text; false, with
+// the reason printed, when it cannot be read.
+bool ReadForCode(const std::string& path, Level& level)
+{
+    const char* name = path.c_str();
+    std::vector<std::string> lines;
+    switch (ReadLevelFile(path, lines)) {
+    case LevelFileRead::Read: break;
+    case LevelFileRead::CannotOpen: std::printf("%s: cannot be opened\n", name); return false;
+    case LevelFileRead::NotRegularFile: std::printf("%s: not a regular file\n", name); return false;
+    case LevelFileRead::CannotRead: std::printf("%s: cannot be read\n", name); return false;
+    }
+    for (const LevelProblem& problem : CheckLevelText(lines))
+        std::printf("%s:%d:%d: %s\n", name, problem.line, problem.column, problem.message.c_str());
+    level = ParseLevel(lines);
+    return true;
+}
+
+// Prints the code of the level file (and its link), once its board is proven winnable;
+// true when it was.
+bool PrintCode(const std::string& path, const Options& options)
+{
+    Level level;
+    if (!ReadForCode(path, level)) return false;
+    const LevelVerdict verdict = SolveLevel(level);
+    if (verdict.verdict != Verdict::Winnable) {
+        PrintVerdict(path.c_str(), verdict, LevelHas(level, CellKind::Enemy));
+        std::printf("%s: no code for a board not proven winnable\n", path.c_str());
+        return false;
+    }
+    const std::string code = EncodeLevel(level);
+    std::printf("%s: code %s\n", path.c_str(), code.c_str());
+    if (options.link) std::printf("%s: link %s\n", path.c_str(), LevelLink(*options.link, code).c_str());
+    std::fflush(stdout);
+    return true;
+}
+
+// PrintCode, where running out of memory in the proof counts as not proven.
+bool PrintCodeInMemory(const std::string& path, const Options& options)
+{
+    try {
+        return PrintCode(path, options);
+    } catch (const std::bad_alloc&) {
+        std::printf("%s: unknown: the search ran out of memory\n", path.c_str());
+        return false;
+    }
+}
+
+// Writes the level of the code or link to the output file, whole; false, with the
+// reason and the file as it was, when the code does not decode or the file cannot be
+// written.
+bool DecodeToFile(const std::string& codeOrLink, const std::string& output)
+{
+    Level level;
+    std::string error;
+    if (!DecodeLevel(codeOrLink, level, error)) {
+        std::fprintf(stderr, "krummbolt-levels: %s; %s is not written\n", error.c_str(), output.c_str());
+        return false;
+    }
+    const std::string text = LevelFileText(level);
+    const auto fill = [&text](const std::string& path) {
+        std::FILE* file = std::fopen(path.c_str(), "wb");
+        if (!file) return false;
+        const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+        return std::fclose(file) == 0 && written;
+    };
+    if (WriteBesideAndRename(output, fill) != WriteStep::Done) {
+        std::fprintf(stderr, "krummbolt-levels: %s cannot be written: %s\n", output.c_str(), std::strerror(errno));
+        return false;
+    }
+    std::printf("%s: the level of the code, written\n", output.c_str());
+    return true;
+}
+
 // The game's level files in the working directory, from level 1 up to the last one
 // that exists; lvl1.txt even when it does not, so that its absence is reported. The
 // game ends at a name that is no regular file, so the list ends there too, with it.
@@ -204,6 +303,19 @@ std::string ValueWanted(const std::string& option)
     return "a whole number, 0 or more";
 }
 
+// Whether the options ask for one thing: --decode with -o and nothing else, or codes
+// or checks of files; false with a message otherwise.
+bool ModesAgree(const Options& options)
+{
+    const char* wrong = nullptr;
+    if (options.decode && !options.output) wrong = "--decode needs -o FILE, the level file to write";
+    if (options.output && !options.decode) wrong = "-o FILE goes with --decode";
+    if (options.decode && (options.code || !options.files.empty()))
+        wrong = "--decode takes one code and no level files, nor --code";
+    if (wrong) std::fprintf(stderr, "krummbolt-levels: %s\n", wrong);
+    return wrong == nullptr;
+}
+
 // The options of the command line; false, with a message, when it is wrong.
 bool ParseOptions(const std::vector<std::string>& args, Options& options)
 {
@@ -222,6 +334,17 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options)
             if (runs) options.runs = static_cast<int>(value);
             if (arg == "--seed") options.seed = static_cast<unsigned>(value);
             if (rate) options.minWinRate = value;
+        } else if (arg == "--code") {
+            options.code = true;
+        } else if (arg == "--link" || arg == "--decode" || arg == "-o") {
+            if (at + 1 >= args.size()) {
+                std::fprintf(stderr, "krummbolt-levels: %s needs %s\n", arg.c_str(),
+                             arg == "-o" ? "a file" : arg == "--link" ? "the page's address" : "a code or a link");
+                return false;
+            }
+            const std::string& value = args[++at];
+            (arg == "--link" ? options.link : arg == "--decode" ? options.decode : options.output) = value;
+            options.code = options.code || arg == "--link";
         } else if (arg.size() > 1 && arg[0] == '-') {
             std::fprintf(stderr, "krummbolt-levels: unknown option %s\n", arg.c_str());
             return false;
@@ -229,7 +352,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options)
             options.files.push_back(arg);
         }
     }
-    return true;
+    return ModesAgree(options);
 }
 
 }  // namespace
@@ -247,11 +370,13 @@ int main(int argc, char** argv)
         PrintUsage(stderr);
         return 2;
     }
-    if (options.files.empty()) options.files = GameLevelFiles();
     // Past a file-size limit the report's writes fail, which the exit code then says.
     std::signal(SIGXFSZ, SIG_IGN);
+    if (options.decode) return DecodeToFile(*options.decode, *options.output) ? 0 : 1;
+    if (options.files.empty()) options.files = GameLevelFiles();
     bool allSound = true;
-    for (const std::string& file : options.files) allSound = CheckFileInMemory(file, options) && allSound;
+    for (const std::string& file : options.files)
+        allSound = (options.code ? PrintCodeInMemory(file, options) : CheckFileInMemory(file, options)) && allSound;
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
         std::fputs("krummbolt-levels: the report could not be written in full\n", stderr);
         return 1;

@@ -27,10 +27,14 @@ constexpr int kPadA = 0;
 constexpr int kPadBack = 6;
 constexpr int kPadStart = 7;
 
-// Loads level `game.level`; the reader extends the name it is given, so each call
-// gets a fresh "lvl".
+// Loads level `game.level`: of the level chosen to be played, or else of its file (the
+// reader extends the name it is given, so each call gets a fresh "lvl").
 void LoadCurrentLevel()
 {
+    if (PlaysChosenLevel()) {
+        LoadChosenLevel(game.level);
+        return;
+    }
     std::string name = "lvl";
     LoadLevel(name, game.level);
 }

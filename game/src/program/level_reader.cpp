@@ -2,10 +2,12 @@
 #include "level_reader.h"
 
 #include "game_engine.h"
+#include "level_code.h"
 #include "level_file.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -44,7 +46,70 @@ void PutOnBoard(GameState& state, const Level& level)
     state.playerY = level.startY;
 }
 
+// The level chosen to be played, and what it is announced as.
+struct ChosenLevel {
+    Level level;
+    std::string name;
+};
+std::optional<ChosenLevel> chosenLevel;
+
+// The level file at path, read, mended and its faults logged; false when there is no
+// regular file there that can be read.
+bool ReadChosenFile(const std::string& path, Level& level)
+{
+    std::vector<std::string> lines;
+    if (ReadLevelFile(path, lines) != LevelFileRead::Read) return false;
+    LogLayoutProblems(path, LayoutProblems(lines));
+    level = ParseLevel(lines);
+    return true;
+}
+
+// Whether text that is no level file is meant as one: it names a folder or a ".txt"
+// file and is no link.
+bool MeantAsFile(const std::string& source)
+{
+    const bool txt = source.size() > 4 && source.compare(source.size() - 4, 4, ".txt") == 0;
+    return source.find(kLevelLinkMark) == std::string::npos && (txt || source.find('/') != std::string::npos);
+}
+
 }  // namespace
+
+bool ChoosePlayedLevel(const std::string& source, std::string& error)
+{
+    Level level;
+    if (ReadChosenFile(source, level)) {
+        chosenLevel = ChosenLevel{level, Printable(source)};
+        return true;
+    }
+    if (MeantAsFile(source)) {
+        error = "there is no level file " + Printable(source) + " that can be read";
+        return false;
+    }
+    if (!DecodeLevel(source, level, error)) return false;
+    chosenLevel = ChosenLevel{level, "kod poziomu"};
+    return true;
+}
+
+bool PlaysChosenLevel()
+{
+    return chosenLevel.has_value();
+}
+
+void LoadChosenLevel(GameState& state, int number)
+{
+    engine.ClearText();
+    engine << std::string("Wczytanie: ") << chosenLevel->name << std::string("\n");
+    if (number != 1) {
+        state.gameOver = true;
+        return;
+    }
+    PutOnBoard(state, chosenLevel->level);
+}
+
+void LoadChosenLevel(int number)
+{
+    LoadChosenLevel(game, number);
+}
 
 void LoadLevel(GameState& state, std::string& name, int number)
 {
