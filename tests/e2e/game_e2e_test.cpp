@@ -277,7 +277,7 @@ TEST(GamePlay, PlayPlaysTheOneLevelOfACodeALinkOrAFileThenEnds)
     StageFont();
     StageBackground();
     std::filesystem::copy_file(std::string(KRUMMBOLT_STAGE_DIR) + "/lvl2.txt", "lvl1.txt");
-    Fixture level = Corridor();
+    Fixture level = Fixture::Corridor();
     level.Put(3, 1, '9');
     level.Write("corridor.txt");
     const std::string code = CodeOfFile("corridor.txt");
