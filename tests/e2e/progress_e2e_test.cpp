@@ -47,12 +47,6 @@ std::string FirstBoard(const Fixture& level)
     return BoardText(level.Drawn(level.startX, level.startY), 3, 0);
 }
 
-// The line under the first board of a returning player.
-std::string OfferWords(int level)
-{
-    return Label("K") + Label("DALEJ") + Number(level) + " " + Label("L") + Label("LISTA");
-}
-
 // Plays level 1 into its exit and on to level 2, then leaves the game.
 void PlayToLevelTwoAndLeave(Game& game)
 {
@@ -222,7 +216,7 @@ std::vector<RgbaImage> FusedScreens(const std::string& words)
 // The screen stands still for well over a fuse while paused, then the bomb bursts.
 void ExpectStillThenBurst(Game& game, const std::function<void()>& resume)
 {
-    ASSERT_LT(ScreenMismatch(game, FusedScreens(Label("PAUZA")), "paused", 0, 29, kPrompt), kSameCell);
+    ASSERT_LT(ScreenMismatch(game, FusedScreens(PauseWords()), "paused", 0, 29, kPrompt), kSameCell);
     const RgbaImage first = game.Screenshot();
     for (int i = 0; i < 8; ++i) {
         Game::Pause(0.25);

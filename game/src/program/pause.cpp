@@ -14,6 +14,12 @@ bool wordShown = false;  // "PAUZA" stands in the text buffer
 void NotePauseInput(PauseState& state, int key, const SDL_Event& event)
 {
     if (key == kKeyPause) state.byKey = !state.byKey;
+#ifdef __EMSCRIPTEN__
+    // The browser's SDL tells of the page's tab hidden (or the phone's screen off) and
+    // shown again as window events.
+    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_HIDDEN) state.hidden = true;
+    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SHOWN) state.hidden = false;
+#endif
     if (event.type != SDL_ACTIVEEVENT) return;
     // The pointer leaving the window is no reason to stop; the keyboard leaving it is.
     if (event.active.state & SDL_APPINPUTFOCUS) state.focusLost = event.active.gain == 0;
