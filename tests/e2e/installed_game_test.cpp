@@ -161,6 +161,7 @@ TEST(InstalledGame, HelpNamesTheDemoAndMakesNoPlayFolder)
     const int status = std::system(command.c_str());
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_NE(Contents("help.txt").find("--demo"), std::string::npos) << Contents("help.txt");
+    EXPECT_NE(Contents("help.txt").find("--level N"), std::string::npos) << Contents("help.txt");
     EXPECT_FALSE(fs::exists(installed.playDir));
 }
 
