@@ -64,6 +64,15 @@ std::string ReadOr(const std::string& path, const std::string& otherwise)
     return fs::is_regular_file(path) ? testing_support::ReadFile(path) : otherwise;
 }
 
+// A time as the next-level screen and the list show it: seconds, a comma, tenths.
+std::string Time(int frames)
+{
+    const int tenths = (frames * 10 + 12) / 25;
+    std::string text = std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
+    for (char& c : text) c = static_cast<char>(c + 14);
+    return " " + text;
+}
+
 TEST(GameProgress, AFreshFolderStartsAsEverAndTheLevelReachedIsOfferedNextTime)
 {
     StageLevels();
@@ -106,15 +115,6 @@ TEST(GameProgress, AnyOtherKeyClosesTheOfferAndLevelOnePlaysOn)
     EXPECT_EQ(game.WaitForExit(kPrompt), 0);
 }
 
-// A time as the next-level screen and the list show it: seconds, a comma, tenths.
-std::string Time(int frames)
-{
-    const int tenths = (frames * 10 + 12) / 25;
-    std::string text = std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
-    for (char& c : text) c = static_cast<char>(c + 14);
-    return " " + text;
-}
-
 TEST(GameProgress, TheListShowsTheLevelsReachedWithTheirBestsAndStartsTheChosenOne)
 {
     StageLevels();
@@ -138,6 +138,32 @@ TEST(GameProgress, TheListShowsTheLevelsReachedWithTheirBestsAndStartsTheChosenO
     game.Type("Return");
     EXPECT_LT(ScreenMismatch(game, ComposeScreen(FirstBoard(kLevelTwo)), "chosen"), kSameCell);
     game.Type("q space");
+    EXPECT_EQ(game.WaitForExit(kPrompt), 0);
+}
+
+// A run faster than the level's best: the next-level screen shows its time beside the
+// best, which it now is, marked new; the file keeps the most points apart from the time.
+TEST(GameProgress, ANewBestTimeIsShownOnTheNextLevelScreenAndKept)
+{
+    StageLevels();
+    std::ofstream("progress.txt") << "krummbolt progress 1\nhighest 2\nlevel 1 time 99999 points 5\n";
+    Game game;
+    ASSERT_TRUE(game.WaitForWindow());
+    ASSERT_LT(ScreenMismatch(game, ComposeScreen(FirstBoard(kLevelOne) + OfferWords(2)), "offer"), kSameCell);
+    game.Type("Right Right");
+    ASSERT_LT(ScreenMismatch(game, WaitingScreens(NextLevelWords()), "next", kFirstWordsRow, kFirstWordsRow), kSameCell);
+    int frames = 0, points = -1;
+    const std::string progress = ReadOr("progress.txt", "");
+    ASSERT_EQ(std::sscanf(progress.c_str(), "krummbolt progress 1\nhighest 2\nlevel 1 time %d points %d", &frames,
+                          &points),
+              2)
+        << progress;
+    EXPECT_LT(frames, 99999);
+    EXPECT_EQ(points, 5);
+    const std::string words = NextLevelWords() + "\n" + Label("CZAS") + Time(frames) + Label("REKORD") + Time(frames) +
+                              Label("NOWY");
+    EXPECT_LT(ScreenMismatch(game, WaitingScreens(words), "new_best", kFirstWordsRow, kLastWordsRow), kSameCell);
+    game.Type("space q space");
     EXPECT_EQ(game.WaitForExit(kPrompt), 0);
 }
 
