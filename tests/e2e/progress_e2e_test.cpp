@@ -133,6 +133,10 @@ TEST(GameProgress, TheListShowsTheLevelsReachedWithTheirBestsAndStartsTheChosenO
         return ComposeScreen(text);
     };
     EXPECT_LT(ScreenMismatch(game, list(3), "list"), kSameCell);
+    game.Type("Escape");  // back to level 1 as it was, the offer still under it
+    EXPECT_LT(ScreenMismatch(game, ComposeScreen(FirstBoard(kLevelOne) + OfferWords(3)), "back"), kSameCell);
+    game.Type("l");
+    EXPECT_LT(ScreenMismatch(game, list(3), "list_again"), kSameCell);
     game.Type("Up Up Up Down");
     EXPECT_LT(ScreenMismatch(game, list(2), "list_two"), kSameCell);
     game.Type("Return");

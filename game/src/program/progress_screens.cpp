@@ -11,7 +11,6 @@
 namespace {
 
 constexpr int kListRows = 24;  // level lines the list shows at once, under its title
-constexpr int kKeyEscape = 27;
 
 bool offerOpen = false;
 
@@ -103,7 +102,7 @@ int LevelListScreen(Texture* background)
         case KeySpace: offerOpen = false; return chosen;
         case kKeyLevelList:
         case KeyBackspace:
-        case kKeyEscape: return 0;
+        case KeyEscape: return 0;
         default: break;
         }
     }
