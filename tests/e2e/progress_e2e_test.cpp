@@ -196,27 +196,41 @@ TEST(GameProgress, LevelOptionStartsAtALevelReachedAndRefusesOneThatIsNot)
 TEST(GameProgress, EveryProgressFileLetsTheGamePlayAndLosesNothing)
 {
     const std::string newer = "krummbolt progress 9\nhighest 30\nmedals 4\n";
+    // Larger than the file-size limit the game is given, so that no new one can be
+    // written in its place, as on a full disk.
+    std::string large = "krummbolt progress 1\nhighest 1\n";
+    for (int level = 2; level <= 400; ++level) large += "level " + std::to_string(level) + " time 1000 points 10\n";
     struct Case {
         const char* name;
         const char* text;         // null: no file; "/": a folder in its place
         const char* highestAfter; // the highest level the file then names; null: unchanged
         bool setAside;            // the old file kept beside as progress.txt.damaged
+        bool cannotWrite = false; // the game runs with a file-size limit below the file's size
     };
     for (const Case& c : {Case{"missing", nullptr, "highest 2", false},
                           Case{"empty", "", "highest 2", true},
                           Case{"damaged", "krummbolt progress 1\nhighest 7\nlevel 3 time 1", "highest 2", true},
                           Case{"newer", newer.c_str(), nullptr, false},
-                          Case{"a folder", "/", nullptr, false}}) {
+                          Case{"a folder", "/", nullptr, false},
+                          Case{"not writable", large.c_str(), nullptr, false, true}}) {
         SCOPED_TRACE(c.name);
         fs::remove_all("progress.txt");
         fs::remove_all("progress.txt.damaged");
         if (c.text && std::string(c.text) == "/") fs::create_directory("progress.txt");
         else if (c.text) std::ofstream("progress.txt", std::ios::binary) << c.text;
         StageLevels();
-        Game game;
+        std::vector<std::string> command = {KRUMMBOLT_PROGRAM};
+        if (c.cannotWrite) command = {"sh", "-c", "ulimit -f 16; exec \"$0\"", KRUMMBOLT_PROGRAM};
+        Game game(command);
         ASSERT_TRUE(game.WaitForWindow());
         ASSERT_LT(ScreenMismatch(game, ComposeScreen(FirstBoard(kLevelOne)), "start"), kSameCell);
         PlayToLevelTwoAndLeave(game);
+        if (HasFatalFailure()) return;
+        if (c.cannotWrite) {
+            EXPECT_TRUE(testing_support::Contains(testing_support::ReadLog(),
+                                                  "Error saving progress file progress.txt: File too large!"))
+                << testing_support::ReadLog();
+        }
         if (c.highestAfter) {
             EXPECT_NE(ReadOr("progress.txt", "").find(c.highestAfter), std::string::npos);
         } else if (c.text && std::string(c.text) == "/") {
