@@ -750,6 +750,22 @@ describe("a returning player", () => {
     await stop(server);
   });
 
+  it("starts afresh over damaged progress in the browser's storage, and keeps that set aside", async () => {
+    const damaged = "krummbolt progress 1\nhighest 3\nlevel 1 ti";
+    const page = await openGame({
+      instrument: `localStorage.getItem("krummbolt progress.txt.damaged") === null &&
+                   localStorage.setItem("krummbolt progress.txt", ${JSON.stringify(damaged)});`,
+    });
+    const first = await waitForScreen(page, board(start.x, start.y), loadSeconds);
+    assert.ok(first.matched, `a new player's first frame: ${first.report}`);
+    await page.waitForFunction(() => localStorage.getItem("krummbolt progress.txt") === null,
+                               { timeout: promptSeconds * 1000 });
+    assert.equal(await page.evaluate(() => localStorage.getItem("krummbolt progress.txt.damaged")), damaged);
+    assert.deepEqual(page.errors, []);
+    await page.evaluate(() => localStorage.clear());  // the pages of the other cases start afresh
+    await page.close();
+  });
+
   it("pauses while the tab is hidden: nothing moves, and the bomb bursts once it is shown again", async () => {
     const page = await openGame();
     assert.ok((await waitForScreen(page, board(start.x, start.y), loadSeconds)).matched);
