@@ -752,7 +752,9 @@ describe("a returning player", () => {
 
   it("starts afresh over damaged progress in the browser's storage, and keeps that set aside", async () => {
     const damaged = "krummbolt progress 1\nhighest 3\nlevel 1 ti";
+    const server = await serve(path.resolve(siteDir));  // an origin, and so a storage, of its own
     const page = await openGame({
+      site: `http://127.0.0.1:${server.address().port}/`,
       instrument: `localStorage.getItem("krummbolt progress.txt.damaged") === null &&
                    localStorage.setItem("krummbolt progress.txt", ${JSON.stringify(damaged)});`,
     });
@@ -762,8 +764,8 @@ describe("a returning player", () => {
                                { timeout: promptSeconds * 1000 });
     assert.equal(await page.evaluate(() => localStorage.getItem("krummbolt progress.txt.damaged")), damaged);
     assert.deepEqual(page.errors, []);
-    await page.evaluate(() => localStorage.clear());  // the pages of the other cases start afresh
     await page.close();
+    await stop(server);
   });
 
   it("pauses while the tab is hidden: nothing moves, and the bomb bursts once it is shown again", async () => {
@@ -788,6 +790,26 @@ describe("a returning player", () => {
     assert.ok(burst.matched, burst.report);
     assert.deepEqual(page.errors, []);
     await page.close();
+  });
+
+  it("offers a phone, which has no K key, a link that continues from the highest level reached", async () => {
+    const server = await serve(path.resolve(siteDir));
+    const page = await openGame({
+      view: upright.view,
+      site: `http://127.0.0.1:${server.address().port}/`,
+      instrument: `sessionStorage.stored || localStorage.setItem("krummbolt progress.txt", "krummbolt progress 1\\nhighest 2\\n");
+                   sessionStorage.stored = "yes";`,
+    });
+    assert.ok((await waitForScreen(page, ["--offer", "2"], loadSeconds)).matched);
+    const link = await page.waitForSelector(".touch-help a", { timeout: promptSeconds * 1000 });
+    assert.equal(await link.evaluate((a) => a.textContent), "continue at level 2");
+    await Promise.all([page.waitForNavigation(), link.tap()]);
+    const continued = await waitForScreen(page, boardOf(levelTwo, levelTwoStart.x, levelTwoStart.y), loadSeconds);
+    assert.ok(continued.matched, continued.report);
+    assert.equal(await page.$(".touch-help a"), null, "the link stays while level 2 is played");
+    assert.deepEqual(page.errors, []);
+    await page.close();
+    await stop(server);
   });
 
   it("pauses and goes on with the pause button of a phone's touch controls", async () => {
