@@ -93,6 +93,16 @@ bool Game::WaitForWindow(double seconds)
     return window_ && testing_support::GiveKeyboard(window_);
 }
 
+bool Game::LoseFocus()
+{
+    return testing_support::TakeKeyboardAway();
+}
+
+bool Game::RegainFocus()
+{
+    return window_ && testing_support::GiveKeyboard(window_);
+}
+
 void Game::Type(const std::string& keys)
 {
     Xdotool("key --delay 150 " + keys);

@@ -41,6 +41,9 @@ public:
     // size wherever it stands, and gives it the keyboard focus and the pointer, so that
     // typed keys reach it. False when no window appeared.
     bool WaitForWindow(double seconds = 20);
+    // Takes the keyboard focus away from the window, and gives it back.
+    bool LoseFocus();
+    bool RegainFocus();
     // Types keys, xdotool names separated by spaces ("Right space q"), one at a time
     // with a pause longer than a frame between them.
     void Type(const std::string& keys);

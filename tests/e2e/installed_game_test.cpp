@@ -162,6 +162,7 @@ TEST(InstalledGame, HelpNamesTheDemoAndMakesNoPlayFolder)
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_NE(Contents("help.txt").find("--demo"), std::string::npos) << Contents("help.txt");
     EXPECT_NE(Contents("help.txt").find("--play LEVEL"), std::string::npos) << Contents("help.txt");
+    EXPECT_NE(Contents("help.txt").find("--level N"), std::string::npos) << Contents("help.txt");
     EXPECT_FALSE(fs::exists(installed.playDir));
 }
 

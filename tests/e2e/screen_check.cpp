@@ -9,8 +9,11 @@
 //       after a burst, say, shows floor or a pick-up where the crate was).
 //   krummbolt-screen-check SHOT.png --game-over
 //   krummbolt-screen-check SHOT.png --next-level
-//       the words of the game-over or the next-level screen in text lines 20 and 21,
-//       under a board of 16 rows, over the background or the cleared screen.
+//   krummbolt-screen-check SHOT.png --paused
+//   krummbolt-screen-check SHOT.png --offer LEVEL
+//       the words of the game-over or the next-level screen, of the pause, or of the
+//       offer to continue from LEVEL, in text lines 20 and 21, under a board of 16 rows,
+//       over the background or the cleared screen.
 //
 // Prints how much the worst text cell differs from the nearest expected picture and
 // writes that picture beside the screenshot as NAME_expected.png. Exit status 0 when
@@ -19,6 +22,7 @@
 #include "screen_compose.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <string>
@@ -39,7 +43,8 @@ int Usage()
 {
     std::fprintf(stderr, "usage: krummbolt-screen-check SHOT.png LEVEL X,Y SCORE [X,Y=GLYPHS ...]\n"
                          "       krummbolt-screen-check SHOT.png --game-over\n"
-                         "       krummbolt-screen-check SHOT.png --next-level\n");
+                         "       krummbolt-screen-check SHOT.png --next-level | --paused\n"
+                         "       krummbolt-screen-check SHOT.png --offer LEVEL\n");
     return 2;
 }
 
@@ -85,8 +90,10 @@ int main(int argc, char** argv)
 {
     if (argc < 3) return Usage();
     Expected expected;
-    const std::map<std::string, std::string> waits = {{"--game-over", GameOverWords()},
-                                                      {"--next-level", NextLevelWords()}};
+    std::map<std::string, std::string> waits = {{"--game-over", GameOverWords()},
+                                                {"--next-level", NextLevelWords()},
+                                                {"--paused", PauseWords()}};
+    if (argc == 4) waits["--offer"] = OfferWords(std::atoi(argv[3]));
     if (const auto wait = waits.find(argv[2]); wait != waits.end()) {
         expected.pictures = WaitingScreens(wait->second);
         expected.firstRow = kFirstWordsRow;

@@ -82,6 +82,13 @@ std::string GameOverWords() { return "\n\t" + Label("GAME") + " " + Label("OVER"
 
 std::string NextLevelWords() { return Label("NASTEPNY") + Label("POZIOM"); }
 
+std::string OfferWords(int level)
+{
+    return Label("K") + Label("DALEJ") + Number(level) + " " + Label("L") + Label("LISTA");
+}
+
+std::string PauseWords() { return Label("PAUZA"); }
+
 std::string Label(const std::string& word)
 {
     std::string shifted = word;

@@ -49,6 +49,11 @@ std::string Number(int value);
 std::string GameOverWords();
 // What the next-level screen appends to the text buffer.
 std::string NextLevelWords();
+// The line under level 1's board that offers a returning player to continue from the
+// level reached, or the list of levels.
+std::string OfferWords(int level);
+// What the pause puts under the board.
+std::string PauseWords();
 
 // The screen that text drawn in 16 x 16 cells from the top-left corner over the
 // background should give: every byte but the line feed takes one cell and shows the

@@ -4,6 +4,7 @@
 #include "board_display.h"
 
 #include "bombs.h"
+#include "progress_screens.h"
 #include "screen_test_support.h"
 
 #include <climits>
@@ -193,4 +194,35 @@ TEST(BoardDisplay, PrintLabelAndPrintNumberShiftOntoTheLetterAndDigitGlyphs)
         PrintNumber(c.value);
         EXPECT_EQ(engine.text, c.text);
     }
+}
+
+// Times are seconds with tenths, rounded, the comma on the glyph after the minus sign;
+// the next-level screen shows one only when the level had a best before this run.
+TEST(BoardDisplay, TimesAreSecondsAndTenthsAndTheNextLevelScreenShowsThemAfterAnEarlierBest)
+{
+    ResetScreen();
+    struct Case {
+        int frames;
+        std::string text;
+    };
+    for (const Case& c : {Case{1, " " + Bytes({62, 60, 62})}, Case{25, " " + Bytes({63, 60, 62})},
+                          Case{312, " " + Bytes({63, 64, 60, 67})}, Case{2501, " " + Bytes({63, 62, 62, 60, 62})}}) {
+        SCOPED_TRACE(c.frames);
+        engine.ClearText();
+        PrintTime(c.frames);
+        EXPECT_EQ(engine.text, c.text);
+    }
+
+    auto printed = [](const std::function<void()>& print) {
+        engine.ClearText();
+        print();
+        return engine.text;
+    };
+    auto time = [&](int frames) { return printed([=] { PrintTime(frames); }); };
+    auto label = [&](const char* word) { return printed([=] { PrintLabel(word); }); };
+    auto shown = [&](const FinishedLevel& finished) { return printed([=] { PrintFinishedTime(finished); }); };
+    EXPECT_EQ(shown({250, false, {250, 3}, false}), "") << "a first run has no best before it";
+    EXPECT_EQ(shown({300, true, {250, 3}, false}), "\n" + label("CZAS") + time(300) + label("REKORD") + time(250));
+    EXPECT_EQ(shown({200, true, {200, 3}, true}),
+              "\n" + label("CZAS") + time(200) + label("REKORD") + time(200) + label("NOWY"));
 }

@@ -416,6 +416,15 @@ bool GiveKeyboard(unsigned long topLevel)
     return true;
 }
 
+bool TakeKeyboardAway()
+{
+    XConnection x;
+    if (!x.get()) return false;
+    XSetInputFocus(x.get(), None, RevertToNone, CurrentTime);
+    XSync(x.get(), False);
+    return true;
+}
+
 bool Xdotool(const std::string& args)
 {
     return std::system(("xdotool " + args + " >/dev/null 2>&1").c_str()) == 0;

@@ -130,6 +130,9 @@ unsigned long FindTopLevelWindow(const std::string& caption, int width, int heig
 // the keyboard focus (back to the pointer's window once it closes) and puts the
 // pointer in its middle. False when it never became viewable.
 bool GiveKeyboard(unsigned long topLevel);
+// Takes the keyboard focus away from every window (the focus goes to none), as a
+// player turning to another program does.
+bool TakeKeyboardAway();
 // Runs xdotool with args (its output discarded); false when it fails.
 bool Xdotool(const std::string& args);
 // Whether Caps Lock is on on the X display's keyboard.

@@ -290,7 +290,7 @@ describe("the browser build", () => {
       const page = await openGame({ view: player.view });
       assert.ok((await waitForScreen(page, board(start.x, start.y), loadSeconds)).matched);
       const shown = await page.evaluate(layout);
-      assert.equal(shown.controls.length, 5, "four arrows and the bomb");
+      assert.equal(shown.controls.length, 6, "four arrows, the pause and the bomb");
       for (const part of [shown.board, ...shown.controls]) assert.ok(within(part, shown.window), JSON.stringify(shown));
       for (const part of shown.controls) assert.ok(apart(part, shown.board), JSON.stringify(shown));
       assert.ok(shown.board.right - shown.board.left >= boardWidth, JSON.stringify(shown));
@@ -742,6 +742,137 @@ describe("the browser build's frame rate", () => {
                   "it against the desktop OpenGL game turn: target ratio <= 1.5)");
     else report("Web game: main-thread CPU time per frame, against the OpenGL game turn", "us", busy, native, 1.5);
     assert.ok(frames.length > benchSeconds * 10, "the game ran its frames");
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+});
+
+// Level 1 with its exit beside the start square, so that a press of the right arrow
+// finishes it; level 2 is the shipped one.
+function levelWithExitBesideStart() {
+  const rows = readFileSync(levelOne, "utf8").split("\n");
+  rows[start.y] = rows[start.y].slice(0, start.x + 1) + "9" + rows[start.y].slice(start.x + 2);
+  return rows.join("\n");
+}
+const exitLevel = path.join(work, "lvl1-exit-beside-start.txt");
+writeFileSync(exitLevel, levelWithExitBesideStart());
+const levelTwo = path.join(path.dirname(levelOne), "lvl2.txt");
+const levelTwoStart = (() => {
+  const line = readFileSync(levelTwo, "utf8").split("\n")[16];
+  return { x: line.charCodeAt(0) - 48, y: line.charCodeAt(1) - 48 };
+})();
+
+// Hides the page's tab (as switching to another tab, or a phone's screen going off,
+// does) or shows it again, as the browser tells the page.
+function setHidden(hidden) {
+  Object.defineProperty(document, "hidden", { value: hidden, configurable: true });
+  Object.defineProperty(document, "visibilityState", { value: hidden ? "hidden" : "visible", configurable: true });
+  document.dispatchEvent(new Event("visibilitychange"));
+}
+
+describe("a returning player", () => {
+  it("keeps the progress over a reload: the offer to continue, its key, and ?level=2", async () => {
+    const build = copyBuild("exit", levelWithExitBesideStart());
+    const server = await serve(build.site);
+    const site = `http://127.0.0.1:${server.address().port}/`;
+    const page = await openGame({ site });
+    const fresh = await waitForScreen(page, boardOf(exitLevel, start.x, start.y), loadSeconds);
+    assert.ok(fresh.matched, `a new player's first frame: ${fresh.report}`);
+    await page.keyboard.press("ArrowRight");
+    assert.ok((await waitForScreen(page, ["--next-level"])).matched);
+    await page.keyboard.press(" ");
+    assert.ok((await waitForScreen(page, boardOf(levelTwo, levelTwoStart.x, levelTwoStart.y))).matched);
+    await page.waitForFunction(() => /\nhighest 2\n/.test(localStorage.getItem("krummbolt progress.txt") ?? ""),
+                               { timeout: promptSeconds * 1000 });
+
+    await page.reload({ waitUntil: "load" });
+    const offer = await waitForScreen(page, ["--offer", "2"], loadSeconds);
+    assert.ok(offer.matched, offer.report);
+    await page.keyboard.press("k");
+    const continued = await waitForScreen(page, boardOf(levelTwo, levelTwoStart.x, levelTwoStart.y));
+    assert.ok(continued.matched, continued.report);
+
+    const chosen = await openGame({ site: `${site}?level=2` });
+    assert.ok((await waitForScreen(chosen, boardOf(levelTwo, levelTwoStart.x, levelTwoStart.y), loadSeconds)).matched);
+    for (const open of [page, chosen]) {
+      assert.deepEqual(open.errors, []);
+      await open.close();
+    }
+    await stop(server);
+  });
+
+  it("starts afresh over damaged progress in the browser's storage, and keeps that set aside", async () => {
+    const damaged = "krummbolt progress 1\nhighest 3\nlevel 1 ti";
+    const server = await serve(path.resolve(siteDir));  // an origin, and so a storage, of its own
+    const page = await openGame({
+      site: `http://127.0.0.1:${server.address().port}/`,
+      instrument: `localStorage.getItem("krummbolt progress.txt.damaged") === null &&
+                   localStorage.setItem("krummbolt progress.txt", ${JSON.stringify(damaged)});`,
+    });
+    const first = await waitForScreen(page, board(start.x, start.y), loadSeconds);
+    assert.ok(first.matched, `a new player's first frame: ${first.report}`);
+    await page.waitForFunction(() => localStorage.getItem("krummbolt progress.txt") === null,
+                               { timeout: promptSeconds * 1000 });
+    assert.equal(await page.evaluate(() => localStorage.getItem("krummbolt progress.txt.damaged")), damaged);
+    assert.deepEqual(page.errors, []);
+    await page.close();
+    await stop(server);
+  });
+
+  it("pauses while the tab is hidden: nothing moves, and the bomb bursts once it is shown again", async () => {
+    const page = await openGame();
+    assert.ok((await waitForScreen(page, board(start.x, start.y), loadSeconds)).matched);
+    const beside = crate.x - 1;
+    await press(page, "ArrowRight", beside - start.x);
+    assert.ok((await waitForScreen(page, board(beside, start.y))).matched);
+    await page.keyboard.press(" ");
+    await press(page, "ArrowLeft", 3);
+    await page.evaluate(setHidden, true);
+    const paused = await waitForScreen(page, ["--paused"]);
+    assert.ok(paused.matched, paused.report);
+    const frames = [];
+    for (let i = 0; i < 4; ++i) {
+      frames.push(await page.evaluate(() => window.nextFrame()));
+      await sleep(500);
+    }
+    assert.ok(frames.every((frame) => frame === frames[0]), "the board moved while the tab was hidden");
+    await page.evaluate(setHidden, false);
+    const burst = await waitForScreen(page, board(beside - 3, start.y, 1, `${crate.x},${crate.y}= a\``));
+    assert.ok(burst.matched, burst.report);
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
+  it("offers a phone, which has no K key, a link that continues from the highest level reached", async () => {
+    const server = await serve(path.resolve(siteDir));
+    const page = await openGame({
+      view: upright.view,
+      site: `http://127.0.0.1:${server.address().port}/`,
+      instrument: `sessionStorage.stored || localStorage.setItem("krummbolt progress.txt", "krummbolt progress 1\\nhighest 2\\n");
+                   sessionStorage.stored = "yes";`,
+    });
+    assert.ok((await waitForScreen(page, ["--offer", "2"], loadSeconds)).matched);
+    const link = await page.waitForSelector(".touch-help a", { timeout: promptSeconds * 1000 });
+    assert.equal(await link.evaluate((a) => a.textContent), "continue at level 2");
+    await Promise.all([page.waitForNavigation(), link.tap()]);
+    const continued = await waitForScreen(page, boardOf(levelTwo, levelTwoStart.x, levelTwoStart.y), loadSeconds);
+    assert.ok(continued.matched, continued.report);
+    assert.equal(await page.$(".touch-help a"), null, "the link stays while level 2 is played");
+    assert.deepEqual(page.errors, []);
+    await page.close();
+    await stop(server);
+  });
+
+  it("pauses and goes on with the pause button of a phone's touch controls", async () => {
+    const page = await openGame({ view: upright.view });
+    assert.ok((await waitForScreen(page, board(start.x, start.y), loadSeconds)).matched);
+    await upright.press(page, "p");
+    const paused = await waitForScreen(page, ["--paused"]);
+    assert.ok(paused.matched, paused.report);
+    await upright.press(page, "p");
+    await upright.press(page, "ArrowRight");
+    const stepped = await waitForScreen(page, board(start.x + 1, start.y));
+    assert.ok(stepped.matched, stepped.report);
     assert.deepEqual(page.errors, []);
     await page.close();
   });

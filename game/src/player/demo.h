@@ -13,6 +13,9 @@
 
 // Makes this run a demo; called before the game starts.
 void StartDemo();
+// Whether this run is a demo: the person only watches, so nothing of the run is kept
+// as theirs and it never pauses.
+bool DemoRunning();
 
 // The window's caption, which says when the run is a demo.
 std::string GameCaption();

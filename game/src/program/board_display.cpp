@@ -14,6 +14,7 @@ namespace {
 constexpr int kLetterShift = -32;  // "A" lands on glyph 1, the first letter
 constexpr int kDigitShift = 14;    // "0" lands on glyph 30, the first digit
 constexpr int kFrameWidth = kBoardWidth + 2;
+constexpr int kFramesPerSecond = 25;  // the game's frame limit
 
 void Put(const std::string& piece)
 {
@@ -122,6 +123,16 @@ void PrintNumber(int value)
 {
     char digits[16];
     std::snprintf(digits, sizeof digits, "%d", value);
+    Put(" ");
+    Put(Shifted(digits, kDigitShift));
+}
+
+void PrintTime(int frames)
+{
+    const int tenths = (frames * 10 + kFramesPerSecond / 2) / kFramesPerSecond;
+    char digits[24];
+    // "." lands on the glyph after the minus sign, which the font draws as a comma.
+    std::snprintf(digits, sizeof digits, "%d.%d", tenths / 10, tenths % 10);
     Put(" ");
     Put(Shifted(digits, kDigitShift));
 }

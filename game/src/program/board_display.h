@@ -20,4 +20,8 @@ void PrintLabel(std::string text);
 // Streams a space, then the decimal value in the font's digit glyphs.
 void PrintNumber(int value);
 
+// Streams a space, then a count of frames as seconds with tenths ("12,4") in the
+// font's digit glyphs and its decimal comma.
+void PrintTime(int frames);
+
 #endif

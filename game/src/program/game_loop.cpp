@@ -8,6 +8,9 @@
 #include "game_engine.h"
 #include "game_sounds.h"
 #include "level_reader.h"
+#include "pause.h"
+#include "player_progress.h"
+#include "progress_screens.h"
 #include "turn_rules.h"
 
 #include <cstdlib>
@@ -27,21 +30,25 @@ constexpr int kPadA = 0;
 constexpr int kPadBack = 6;
 constexpr int kPadStart = 7;
 
-// Loads level `game.level`: of the level chosen to be played, or else of its file (the
-// reader extends the name it is given, so each call gets a fresh "lvl").
+// Loads level `game.level`, with its clock started: the level chosen to be played, or
+// else the level's file (the reader extends the name it is given, so each call gets a
+// fresh "lvl").
 void LoadCurrentLevel()
 {
     if (PlaysChosenLevel()) {
         LoadChosenLevel(game.level);
-        return;
+    } else {
+        std::string name = "lvl";
+        LoadLevel(name, game.level);
     }
-    std::string name = "lvl";
-    LoadLevel(name, game.level);
+    StartLevelClock(game.score);
 }
 
-void DrawBackground(Texture* background)
+// Goes to another level than the next one, from the offer of a returning player.
+void GoToLevel(int level)
 {
-    Blit(background, kWindowWidth / 2, kWindowHeight / 2, 0, 1, 1);
+    game.level = level;
+    LoadCurrentLevel();
 }
 
 // Waits for a key with the background drawn under every frame, testing the key before
@@ -83,15 +90,19 @@ bool WaitThenNextLevel()
     } while (!PauseOver(engine.KeyPressed(), engine.event, frames++));
     if (EndsDemo(engine.event)) return false;
     LoadCurrentLevel();
+    if (!game.gameOver) ReachLevel(game.level);
     return true;
 }
 
-// The next-level screen, when a step runs into the Exit.
+// The next-level screen, when a step runs into the Exit; a returning player also sees
+// the time of this run beside the level's best.
 bool NextLevelScreen()
 {
+    const FinishedLevel finished = FinishLevel(game.level, game.score);
     PlayExitSound();
     PrintLabel("NASTEPNY");
     PrintLabel("POZIOM");
+    PrintFinishedTime(finished);
     return WaitThenNextLevel();
 }
 
@@ -104,11 +115,13 @@ bool NoWayScreen()
     return WaitThenNextLevel();
 }
 
-// Draws this turn's board into the emptied text buffer.
+// Draws this turn's board into the emptied text buffer, with the offer of a returning
+// player under it while it stands.
 void DrawTurn()
 {
     engine.ClearText();
     DrawBoard();
+    if (ProgressOfferOpen()) PrintProgressOffer();
 }
 
 // The program's side of a turn: its next-level screen and its drawing.
@@ -117,7 +130,27 @@ TurnHooks ProgramHooks()
     return TurnHooks{NextLevelScreen, DrawTurn};
 }
 
+// The offer of a returning player on level 1 (continue, or the list of levels). False
+// when the window was closed during the list.
+bool TakeOffer(int key, Texture* background)
+{
+    switch (TakeOfferKey(key)) {
+    case OfferChoice::None: return true;
+    case OfferChoice::Continue: GoToLevel(PlayerProgress().highestLevel); return true;
+    case OfferChoice::List: break;
+    }
+    const int chosen = LevelListScreen(background);
+    if (chosen == kListWindowClosed) return false;
+    if (chosen > 0) GoToLevel(chosen);
+    return true;
+}
+
 }  // namespace
+
+void DrawBackground(Texture* background)
+{
+    Blit(background, kWindowWidth / 2, kWindowHeight / 2, 0, 1, 1);
+}
 
 bool ActOnKey(int key)
 {
@@ -131,6 +164,9 @@ bool PlayTurn(Texture* background)
     if (EndsDemo(engine.event)) return false;
     if (DemoGivesUp(game.level)) return NoWayScreen();
     const int pressed = engine.KeyPressed();
+    if (GamePaused(pressed, engine.event)) return true;  // the board stands as it was drawn
+    if (!TakeOffer(pressed, background)) return false;
+    CountLevelTurn();
     const bool goesOn = PlayFrame(TurnKey(pressed), ProgramHooks());
     PlayTurnSounds();
     return goesOn;
@@ -146,7 +182,7 @@ void GameOverScreen(Texture* background)
     WaitForKeyOverBackground(background);
 }
 
-int StartGame(Texture*& background)
+int StartGame(Texture*& background, int firstLevel)
 {
     engine.SetCaption(GameCaption());
     // Fullscreen, a larger window, screenshots and the gamepad, for the player.
@@ -158,14 +194,16 @@ int StartGame(Texture*& background)
     if (!background->IsOk()) return kExitNoBackground;
     OpenGameSounds();
     std::srand(static_cast<unsigned>(std::time(nullptr)));
+    game.level = firstLevel;
     LoadCurrentLevel();
+    if (firstLevel == 1) OpenProgressOffer();
     return kExitOk;
 }
 
-int RunGame()
+int RunGame(int firstLevel)
 {
     Texture* loaded = nullptr;
-    int failure = StartGame(loaded);
+    int failure = StartGame(loaded, firstLevel);
     // The background stays loaded for the whole game and goes when the game does.
     std::unique_ptr<Texture> background(loaded);
     if (failure != kExitOk) return failure;

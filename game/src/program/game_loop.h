@@ -10,15 +10,21 @@ class Texture;
 constexpr int kExitOk = 0;
 constexpr int kExitNoWindowOrFont = 1;  // the window or text mode could not be set up
 constexpr int kExitNoBackground = 2;    // "tlo.png" did not load
+constexpr int kExitBadCommandLine = 64; // an option the game cannot follow (sysexits' usage error)
 
-// The whole program: start-up, the main loop and the game-over screen. Returns the
-// exit code. A window closed during one of the waits, or a key that ends a demo
-// (demo.h), ends the program at once with 0.
-int RunGame();
+// The whole program: start-up, the main loop and the game-over screen, from level
+// firstLevel on (a returning player's choice; 1 as for a new player, with the offer to
+// continue when there is progress to continue from). Returns the exit code. A window
+// closed during one of the waits, or a key that ends a demo (demo.h), ends the program
+// at once with 0.
+int RunGame(int firstLevel = 1);
 
 // Opens the window, enters text mode, sets the frame limit, loads the background
-// into background and the first level. kExitOk, or the exit code of the failure.
-int StartGame(Texture*& background);
+// into background and level firstLevel. kExitOk, or the exit code of the failure.
+int StartGame(Texture*& background, int firstLevel = 1);
+
+// Draws the background picture centred in the window, under the text of the frame.
+void DrawBackground(Texture* background);
 
 // One turn of the main loop: background, death screen (or in a demo the screen of a
 // level given up, demo.h) or the key of this frame, bomb pass, enemy pass every third

@@ -1,31 +1,32 @@
 // SPDX-License-Identifier: Zlib
 // Krummbolt: lay bombs, break crates, beat the enemies and find each level's exit.
 //
-//   krummbolt [--demo] [--play LEVEL]
+//   krummbolt [--demo] [--level N] [--play LEVEL]
 //
-// With --demo the computer plays (demo.h). With --play the game is the one level
-// LEVEL: a level file, a level code or a link with one (level_code.h); one that cannot
-// be played is said on standard error and in the log, and the game starts at level 1
-// as without it. Other arguments are ignored, as the game has always done.
+// With --demo the computer plays (demo.h); with --level the game starts at a level
+// reached before (player_progress.h); with --play the game is the one level LEVEL: a
+// level file, a level code or a link with one (level_code.h), and one that cannot be
+// played is said on standard error and in the log, and the game starts at level 1 as
+// without it. Other arguments are ignored, as the game has always done.
 #include "demo.h"
 #include "game_loop.h"
+#include "game_options.h"
 #include "level_reader.h"
+#include "player_progress.h"
 
-#include <algorithm>
 #include <csignal>
 #include <cstdio>
-#include <optional>
 #include <string>
 
 namespace {
 
-// What follows --play on the command line, or "" when nothing does (an empty code);
-// nothing without --play.
-std::optional<std::string> PlayArgument(int argc, char** argv)
+// A command line the game cannot follow: said on standard error (the log takes
+// standard output) and in the log.
+int RefuseCommandLine(const std::string& why)
 {
-    for (int at = 1; at < argc; ++at)
-        if (std::string(argv[at]) == "--play") return at + 1 < argc ? argv[at + 1] : "";
-    return std::nullopt;
+    std::fprintf(stderr, "krummbolt: %s\n", why.c_str());
+    std::printf("Error in the command line: %s!\n", why.c_str());
+    return kExitBadCommandLine;
 }
 
 // Chooses the level of --play, or says why it cannot be played.
@@ -44,8 +45,15 @@ int main(int argc, char** argv)
     // Past a file-size limit a write then fails (the screenshot being written is
     // removed, the log loses its lines) instead of killing the game half-way.
     std::signal(SIGXFSZ, SIG_IGN);
-    const auto isDemo = [](const char* argument) { return std::string(argument) == "--demo"; };
-    if (std::any_of(argv + 1, argv + argc, isDemo)) StartDemo();
-    if (const std::optional<std::string> level = PlayArgument(argc, argv)) ChooseLevelToPlay(*level);
-    return RunGame();
+    const GameOptions options = ParseGameOptions(argc, argv);
+    if (!options.error.empty()) return RefuseCommandLine(options.error);
+    if (options.demo) StartDemo();
+    if (options.play) ChooseLevelToPlay(*options.play);
+    // Progress is that of the shipped levels, played by the player.
+    OpenPlayerProgress(!options.demo && !PlaysChosenLevel());
+    const int highest = PlayerProgress().highestLevel;
+    if (options.level > highest)
+        return RefuseCommandLine("level " + std::to_string(options.level) + " has not been reached yet; the highest " +
+                                 "reached is " + std::to_string(highest));
+    return RunGame(options.level);
 }
