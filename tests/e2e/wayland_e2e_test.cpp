@@ -198,4 +198,19 @@ TEST(EngineOnWayland, SwitchesRendererAndBackWithThePictureKept)
     EXPECT_EQ(program.WaitForExit(kPrompt), 0);
 }
 
+// The same engine program in software under X, with either SDL 1.2, shows the
+// pictures the Wayland cases see.
+TEST(EngineUnderX, ShowsInSoftwareThePicturesItShowsOnWayland)
+{
+    StageFont();
+    StageBackground();
+    Game program({ENGINE_WINDOW_PROGRAM, "software"}, kEngineWindowCaption);
+    ASSERT_TRUE(program.WaitForWindow(kNewWindow));
+    EXPECT_LT(ScreenMismatch(program, EngineWindowScreen(1), "x_start"), kSameCell);
+    program.Type("Right");
+    EXPECT_LT(ScreenMismatch(program, EngineWindowScreen(2), "x_step"), kSameCell);
+    program.Type("q");
+    EXPECT_EQ(program.WaitForExit(kPrompt), 0);
+}
+
 }  // namespace
