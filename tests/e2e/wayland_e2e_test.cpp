@@ -178,9 +178,10 @@ TEST(EngineOnWayland, SwitchesRendererAndBackWithThePictureKept)
 
     int column = 1;
     for (const char* renderer : {"OPENGL", "SOFTWARE", "OPENGL"}) {
-        // The keyboard that types R stays until the new window has its keymap: SDL2
-        // before 2.30 crashes when a window opens while the seat has no keyboard
-        // (wtype's goes with it), as the compositor sends it modifiers without a keymap.
+        // The keyboard that types R stays until the new window has its key map: SDL2
+        // before its fix of early 2024 (Debian 12's 2.26) crashes when a window opens
+        // while the seat has no keyboard active (wtype's goes with it), as the
+        // compositor then sends it key modifiers without a key map.
         if (column > 1) {
             ASSERT_TRUE(session.Type("r -s " + std::to_string(static_cast<int>(kKeyboardKept * 1000))));
         }
