@@ -4,6 +4,8 @@
 // line, which the right arrow moves one cell on. It opens with the player comforts
 // in the renderer named on the command line ("software" or "opengl"); R switches to
 // the other renderer and Q ends it. Run it in a folder holding font.png and tlo.png.
+#include "keep_libraries.h"
+
 #include <veltrix/veltrix.h>
 
 #include <memory>
@@ -16,6 +18,7 @@ namespace {
 constexpr int kWidth = 640, kHeight = 480;
 const char* const kPlayerGlyph = "\\";
 
+// The renderer R switches to from renderer.
 Renderer OtherRenderer(Renderer renderer)
 {
     return renderer == Renderer::OpenGL ? Renderer::Software : Renderer::OpenGL;
@@ -39,7 +42,10 @@ int main(int argc, char** argv)
         const int key = engine.KeyPressed();
         if (key == 'q') break;
         if (key == KeyRight) ++column;
-        if (key == 'r' && !engine.ChangeRenderer(OtherRenderer(engine.renderer))) return 1;
+        if (key == 'r') {
+            testing_support::KeepLibrariesLoaded();  // the GL driver, which the switch unloads
+            if (!engine.ChangeRenderer(OtherRenderer(engine.renderer))) return 1;
+        }
         Blit(background.get(), kWidth / 2, kHeight / 2, 0, 1, 1);
         engine.ClearText();
         engine << "\n";
