@@ -7,8 +7,6 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-#include <dlfcn.h>
-#include <link.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -85,20 +83,6 @@ void UsePrivateDisplay(int width, int height)
     ASSERT_FALSE(number.empty()) << "Xvfb did not start";
     setenv("DISPLAY", (":" + number).c_str(), 1);
     UseX11Video();
-}
-
-void KeepLibrariesLoaded()
-{
-    std::vector<std::string> names;
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, size_t, void* found) {
-            if (info->dlpi_name && info->dlpi_name[0])
-                static_cast<std::vector<std::string>*>(found)->push_back(info->dlpi_name);
-            return 0;
-        },
-        &names);
-    // The loader's list is walked first and changed afterwards, never both at once.
-    for (const std::string& name : names) dlopen(name.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
 }
 
 void OpenWindow(Engine& engine, Renderer renderer, unsigned videoFlags)

@@ -4,6 +4,7 @@
 #ifndef VELTRIX_TEST_SUPPORT_H
 #define VELTRIX_TEST_SUPPORT_H
 
+#include "keep_libraries.h"
 #include "png_file.h"
 
 #include <gtest/gtest.h>
@@ -29,12 +30,6 @@ void UseX11Video();
 // of the process and makes SDL use it: for windows larger than the shared display, or
 // fullscreen ones, that no other test may cover. Fails the test when it cannot.
 void UsePrivateDisplay(int width, int height);
-
-// Keeps every library loaded now (above all Mesa's driver, loaded with the first
-// OpenGL window) loaded until the process ends. SDL_Quit unloads the driver, and
-// LeakSanitizer cannot name, and so cannot suppress, what a driver that is gone
-// left behind. Call it after opening an OpenGL window that a test closes again.
-void KeepLibrariesLoaded();
 
 // Opens a 640 x 480 window in the renderer, in video mode with pixel coordinates: on
 // X for OpenGL, and for software on the dummy driver unless the test chose X already
