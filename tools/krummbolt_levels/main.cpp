@@ -16,6 +16,7 @@
 #include "level_check.h"
 #include "level_solver.h"
 #include "bot_runs.h"
+#include "generate_command.h"
 
 #include <sys/stat.h>
 
@@ -63,6 +64,7 @@ void PrintUsage(std::FILE* out)
                "  --seed S           one run of the bot, its dice seeded with S (srand)\n"
                "  --min-win-rate R   the share of runs the bot must win (default 0.8)\n",
                out);
+    PrintGenerateUsage(out);
 }
 
 bool Exists(const std::string& path)
@@ -242,6 +244,7 @@ int main(int argc, char** argv)
             PrintUsage(stdout);
             return 0;
         }
+    if (AsksToGenerate(args)) return RunGenerateCommand(args);
     Options options;
     if (!ParseOptions(args, options)) {
         PrintUsage(stderr);

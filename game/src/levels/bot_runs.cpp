@@ -101,16 +101,17 @@ int CoresToRunOn()
     return std::max(1u, std::thread::hardware_concurrency());
 }
 
-// The runs with the seeds 1 to runs, shared out among threads, one a core: each run
-// plays a match of its own, so they run side by side, and each run's summary has its
-// seed's place, so the record does not depend on how they were shared.
-std::vector<RunSummary> PlayRunsOnEveryCore(const Level& level, int runs)
+// The runs with the seeds firstSeed to firstSeed + runs - 1, shared out among threads,
+// one a core: each run plays a match of its own, so they run side by side, and each
+// run's summary has its seed's place, so the record does not depend on how they were
+// shared.
+std::vector<RunSummary> PlayRunsOnEveryCore(const Level& level, int firstSeed, int runs)
 {
     std::vector<RunSummary> summaries(std::max(0, runs));
-    std::atomic<int> nextSeed{1};
+    std::atomic<int> nextRun{0};
     const auto playSeeds = [&] {
-        for (int seed; (seed = nextSeed++) <= runs;)
-            summaries[seed - 1] = Summary(PlayBotRun(level, static_cast<unsigned>(seed)));
+        for (int run; (run = nextRun++) < runs;)
+            summaries[run] = Summary(PlayBotRun(level, static_cast<unsigned>(firstSeed + run)));
     };
     std::vector<std::thread> threads;
     const int helpers = std::min(runs, CoresToRunOn()) - 1;
@@ -153,5 +154,20 @@ BotRecord RecordOf(const std::vector<RunSummary>& summaries)
 
 BotRecord RecordBot(const Level& level, int runs)
 {
-    return RecordOf(PlayRunsOnEveryCore(level, runs));
+    return RecordOf(PlayRunsOnEveryCore(level, 1, runs));
+}
+
+BotRecord RecordBotWhile(const Level& level, int runs, int batch, const std::function<bool(int, int)>& goOn)
+{
+    std::vector<RunSummary> summaries;
+    int wins = 0;
+    while (static_cast<int>(summaries.size()) < runs) {
+        const int played = static_cast<int>(summaries.size());
+        for (const RunSummary& run : PlayRunsOnEveryCore(level, played + 1, std::min(batch, runs - played))) {
+            wins += run.won;
+            summaries.push_back(run);
+        }
+        if (!goOn(wins, static_cast<int>(summaries.size()))) break;
+    }
+    return RecordOf(summaries);
 }
