@@ -7,6 +7,7 @@
 #include "demo.h"
 #include "game_engine.h"
 #include "game_sounds.h"
+#include "generated_levels.h"
 #include "level_reader.h"
 #include "turn_rules.h"
 
@@ -27,10 +28,15 @@ constexpr int kPadA = 0;
 constexpr int kPadBack = 6;
 constexpr int kPadStart = 7;
 
-// Loads level `game.level`; the reader extends the name it is given, so each call
+// Loads level `game.level`, generated or from its file; the reader extends the name it is given, so each call
 // gets a fresh "lvl".
 void LoadCurrentLevel()
 {
+    if (PlaysGeneratedLevels()) {
+        engine.ClearText();
+        LoadGeneratedLevel(game, game.level);
+        return;
+    }
     std::string name = "lvl";
     LoadLevel(name, game.level);
 }
@@ -105,6 +111,7 @@ void DrawTurn()
 {
     engine.ClearText();
     DrawBoard();
+    DrawPlanLine(game.level);
 }
 
 // The program's side of a turn: its next-level screen and its drawing.

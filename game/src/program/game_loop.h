@@ -10,6 +10,7 @@ class Texture;
 constexpr int kExitOk = 0;
 constexpr int kExitNoWindowOrFont = 1;  // the window or text mode could not be set up
 constexpr int kExitNoBackground = 2;    // "tlo.png" did not load
+constexpr int kExitWrongCommandLine = 2;  // a wrong date or seed for the generated levels
 
 // The whole program: start-up, the main loop and the game-over screen. Returns the
 // exit code. A window closed during one of the waits, or a key that ends a demo
