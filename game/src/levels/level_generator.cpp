@@ -19,9 +19,9 @@ constexpr int kCells = kBoardWidth * kBoardHeight;
 constexpr int kMaxCandidates = 400;
 constexpr int kBotBatch = 10;
 constexpr int kEasyScreenRuns = 20;
-constexpr int kMostPressure = 8;
+constexpr int kMostPressure = 10;
 // The enemies of each difficulty, before the pressure: the bot beats a few with ease.
-constexpr std::array<int, kHardestDifficulty> kEnemies = {0, 2, 7, 10, 13};
+constexpr std::array<int, kHardestDifficulty> kEnemies = {0, 2, 11, 14, 17};
 // What a kept level must ask of the bot, and what the shipped levels hold of crates.
 constexpr int kLeastMedianSteps = 60;
 constexpr int kLeastMedianBombs = 6;
