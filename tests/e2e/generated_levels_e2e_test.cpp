@@ -69,10 +69,11 @@ TEST(GeneratedLevels, TheDailyLevelIsTheDaysAndTheGameEndsAfterIt)
     StageBackground();
     Game game({KRUMMBOLT_PROGRAM, "--daily", "--date", "2026-12-18", "--demo"}, kDemoCaption);
     ASSERT_TRUE(game.WaitForWindow()) << "no window captioned " << kDemoCaption;
-    // 2026-12-18 is day 20805 from 1970-01-01.
+    // 2026-12-18 is day 20805 from 1970-01-01; the hash is that of the file
+    // krummbolt-levels --daily 2026-12-18 writes.
     const std::vector<std::string> lines = WaitForGeneratedLines(game, 1, kLevelSeconds);
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0], "Generated level 1: seed 20805, difficulty 2");
+    EXPECT_EQ(lines[0], "Generated level 1: seed 20805, difficulty 2, file hash 2e419ad7fe533661");
     EXPECT_EQ(game.WaitForExit(kLevelSeconds), 0) << "the game-over screen of a demo ends the program";
     EXPECT_EQ(GeneratedLines().size(), 1u) << "only the one level of the day";
 }

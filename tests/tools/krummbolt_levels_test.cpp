@@ -370,6 +370,7 @@ TEST(KrummboltLevelsGenerate, TheSameSeedGivesTheSameBytes)
     ASSERT_EQ(RunChecker("--daily 2026-12-18 -o today.txt").exitCode, 0);
     ASSERT_EQ(RunChecker("--daily 2026-12-19 -o tomorrow.txt").exitCode, 0);
     EXPECT_NE(FileText("today.txt"), FileText("tomorrow.txt"));
+    EXPECT_EQ(FileHash("today.txt"), 0x2e419ad7fe533661ULL) << "the hash that krummbolt --daily logs for the day";
     EXPECT_EQ(RunChecker("--daily 2026-12-18").output, FileText("today.txt"));
 }
 

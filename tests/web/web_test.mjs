@@ -5,7 +5,8 @@
 // end-to-end tests compose (krummbolt-screen-check); no error in the console. Walking
 // and the bomb are played with the keyboard and with the touch controls of a phone,
 // upright and sideways. The first key starts the page's sound, and the burst is played. At an address ending in "?demo" the computer plays level 1 to
-// level 2 by itself, until a key ends it. The page installs, plays with the network
+// level 2 by itself, until a key ends it. At "?daily" it plays the day's generated level,
+// the desktop's own. The page installs, plays with the network
 // cut, and takes a new build's files. Then the page's frame rate and main-thread time
 // per frame over 20 s of play.
 //
@@ -655,6 +656,36 @@ async function cpuCounters(session) {
   const { metrics } = await session.send("Performance.getMetrics");
   return Object.fromEntries(metrics.map(({ name, value }) => [name, value]));
 }
+
+// The FNV-1a hash of a file's bytes, as the game logs it for a generated level.
+function fileHash(bytes) {
+  let hash = 0xcbf29ce484222325n;
+  for (const byte of bytes) hash = ((hash ^ BigInt(byte)) * 0x100000001b3n) & 0xffffffffffffffffn;
+  return hash.toString(16).padStart(16, "0");
+}
+
+describe("the daily level", () => {
+  it("plays the day's generated level at ?daily, the desktop's level file, and times it", async () => {
+    const date = "2026-12-18";
+    const levels = path.join(path.dirname(screenCheck), "..", "tools", "krummbolt-levels");
+    const desktopFile = execFileSync(levels, ["--daily", date]);
+    const began = Date.now();
+    const page = await openGame({ site: `${url}?daily&date=${date}` });
+    const logged = await page.waitForFunction(() => {
+      try {
+        return Module.FS.readFile("Log.txt", { encoding: "utf8" }).split("\n").find((line) => line.startsWith("Generated"));
+      } catch {
+        return undefined;  // the file system is not there yet
+      }
+    }, { timeout: loadSeconds * 1000, polling: 100 });
+    const seconds = (Date.now() - began) / 1000;
+    // 2026-12-18 is day 20805 from 1970-01-01, and the daily level's difficulty is 2.
+    assert.equal(await logged.jsonValue(), `Generated level 1: seed 20805, difficulty 2, file hash ${fileHash(desktopFile)}`);
+    report("Web game: the daily level ready, from the page's opening", "s", seconds, null, 10);
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+});
 
 describe("the browser build's frame rate", () => {
   it(`measures the frame rate and the main thread's time over ${benchSeconds} s of play`, async () => {

@@ -5,7 +5,9 @@
 #include "level_solver.h"
 #include "turn_rules.h"
 
+#if defined(__linux__)
 #include <sched.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -92,12 +94,14 @@ RunSummary Summary(const BotRun& run)
 }
 
 // The cores this process may run on: those the scheduler allows it (taskset, a
-// container's share), else the machine's.
+// container's share), else the machine's (the browser's, which has no scheduler's).
 int CoresToRunOn()
 {
+#if defined(__linux__)
     cpu_set_t allowed;
     CPU_ZERO(&allowed);
     if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) return std::max(1, CPU_COUNT(&allowed));
+#endif
     return std::max(1u, std::thread::hardware_concurrency());
 }
 

@@ -396,6 +396,14 @@ std::vector<std::string> LevelLines(const Level& level)
     return lines;
 }
 
+uint64_t LevelFileHash(const Level& level)
+{
+    uint64_t hash = 0xcbf29ce484222325ULL;
+    for (const std::string& line : LevelLines(level))
+        for (unsigned char c : line + '\n') hash = (hash ^ c) * 0x100000001b3ULL;
+    return hash;
+}
+
 int CountKind(const Level& level, int kind)
 {
     int count = 0;

@@ -9,6 +9,7 @@
 #include <ctime>
 #include <future>
 #include <optional>
+#include <system_error>
 
 namespace {
 
@@ -60,7 +61,11 @@ void MakeNextMeanwhile(int number)
     if (plan.source != LevelPlan::Source::Endless || (upcoming.valid() && upcomingNumber == number + 1)) return;
     if (upcoming.valid()) upcoming.wait();
     upcomingNumber = number + 1;
-    upcoming = std::async(std::launch::async, Generate, number + 1);
+    try {
+        upcoming = std::async(std::launch::async, Generate, number + 1);
+    } catch (const std::system_error&) {
+        // No thread to be had (a browser without them): the level is made when it is due.
+    }
 }
 
 void PutOnBoard(GameState& state, const Level& level)
@@ -123,13 +128,15 @@ void LoadGeneratedLevel(GameState& state, int number)
         return;
     }
     const GeneratedLevel generated = LevelNumber(number);
-    std::printf("Generated level %d: seed %llu, difficulty %d%s\n", number,
-                static_cast<unsigned long long>(SeedOf(number)), DifficultyOf(number),
-                generated.found ? "" : ", none found");
     if (!generated.found) {
+        std::printf("Generated level %d: seed %llu, difficulty %d, none found\n", number,
+                    static_cast<unsigned long long>(SeedOf(number)), DifficultyOf(number));
         state.gameOver = true;
         return;
     }
+    std::printf("Generated level %d: seed %llu, difficulty %d, file hash %016llx\n", number,
+                static_cast<unsigned long long>(SeedOf(number)), DifficultyOf(number),
+                static_cast<unsigned long long>(LevelFileHash(generated.level)));
     current.emplace(number, generated.level);
     PutOnBoard(state, generated.level);
     MakeNextMeanwhile(number);
