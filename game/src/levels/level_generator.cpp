@@ -292,8 +292,9 @@ int Standing(const Level& level)
     return CountKind(level, CellKind::Wall) + CountKind(level, CellKind::Fence);
 }
 
-// A board built from the seed's next numbers, with `pressure` as Furnish takes it; false when it cannot be a level (too
-// many walls, no exit far enough from the start, a single way to it).
+// A board built from the seed's next numbers, with `pressure` as Furnish takes it; false
+// when it cannot be a level (too many walls, no exit far enough from the start, a single
+// way to it, crates out of the shipped levels' range).
 bool BuildCandidate(Rng& rng, int difficulty, int pressure, Level& level)
 {
     for (auto& column : level.kinds) column.fill(CellKind::Empty);
