@@ -87,3 +87,14 @@ TEST(GeneratedLevels, AWrongDateOrSeedIsRefused)
         EXPECT_EQ(game.WaitForExit(10), 2);
     }
 }
+
+TEST(GeneratedLevels, ADateOrSeedAloneLeavesTheGameAsItWas)
+{
+    StageFont();
+    StageBackground();
+    Game game({KRUMMBOLT_PROGRAM, "--seed", "x", "--date", "never"});
+    ASSERT_TRUE(game.WaitForWindow()) << "the game did not start";
+    EXPECT_EQ(game.WaitForExit(1), -1) << "the game goes on as without them, at its level files";
+    EXPECT_TRUE(GeneratedLines().empty());
+    EXPECT_EQ(game.CloseWithAltF4(10), 0);
+}

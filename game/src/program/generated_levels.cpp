@@ -93,13 +93,14 @@ bool ReadLevelPlan(const std::vector<std::string>& args, LevelPlan& read, std::s
         if (args[at] == "--seed") seed = value;
     }
     found.date = TodayUtc();
-    if (date && !ParseDate(*date, found.date)) {
+    if (found.source == LevelPlan::Source::Daily && date && !ParseDate(*date, found.date)) {
         error = "--date needs a day as YYYY-MM-DD";
         return false;
     }
     found.seed = static_cast<uint64_t>(std::time(nullptr)) % (kMostSeed + 1);
-    if (seed) {
-        const bool digits = !seed->empty() && seed->size() <= 9 && seed->find_first_not_of("0123456789") == std::string::npos;
+    if (found.source == LevelPlan::Source::Endless && seed) {
+        const bool digits =
+            !seed->empty() && seed->size() <= 9 && seed->find_first_not_of("0123456789") == std::string::npos;
         if (!digits) {
             error = "--seed needs a whole number from 0 to " + std::to_string(kMostSeed);
             return false;

@@ -21,8 +21,9 @@ struct LevelPlan {
 };
 
 // The plan of the command line's --daily [--date YYYY-MM-DD] or --endless [--seed S]:
-// today (UTC) by default, a seed from the clock without --seed. Other arguments are
-// left to others. False, with a message in `error`, for a wrong date or seed.
+// today (UTC) by default, a seed from the clock without --seed. Other arguments, and
+// --date or --seed without the option they go with, are left alone. False, with a
+// message in `error`, for a wrong date of --daily or seed of --endless.
 bool ReadLevelPlan(const std::vector<std::string>& args, LevelPlan& plan, std::string& error);
 
 // Plays the plan's levels from now on.
