@@ -48,7 +48,8 @@ bool ReadOption(const std::vector<std::string>& args, size_t& at, GenerateOption
     if (arg == "--seed" && (number = WholeNumber(value, 0, UINT64_MAX))) options.seed = *number;
     else if (arg == "--difficulty" && (number = WholeNumber(value, kEasiestDifficulty, kHardestDifficulty)))
         options.difficulty = static_cast<int>(*number);
-    else if (arg == "--count" && (number = WholeNumber(value, 1, kMostTableLevels))) options.count = static_cast<int>(*number);
+    else if (arg == "--count" && (number = WholeNumber(value, 1, kMostTableLevels)))
+        options.count = static_cast<int>(*number);
     else if (arg == "--daily" && ParseDate(value, options.daily.emplace())) return true;
     else if (arg == "-o" && !value.empty()) options.outputFile = value;
     else {
@@ -70,8 +71,9 @@ bool ParseGenerateOptions(const std::vector<std::string>& args, GenerateOptions&
         if (!ReadOption(args, at, options)) return false;
     }
     const bool generate = std::find(args.begin(), args.end(), "--generate") != args.end();
-    if (generate == options.daily.has_value() || (options.daily && (options.seed || options.difficulty || options.count)) ||
-        (generate && !options.seed && !options.count) || (options.count && !options.outputFile.empty())) {
+    const bool dailyWithOthers = options.daily && (options.seed || options.difficulty || options.count);
+    if (generate == options.daily.has_value() || dailyWithOthers || (generate && !options.seed && !options.count) ||
+        (options.count && !options.outputFile.empty())) {
         std::fputs("krummbolt-levels: give --generate with --seed or --count, or --daily alone\n", stderr);
         return false;
     }
@@ -120,8 +122,8 @@ void PrintTableRow(uint64_t seed, int difficulty)
         std::printf("%10llu %4d %s %d candidates %6.1f\n", static_cast<unsigned long long>(seed), difficulty,
                     "  none found after", generated.candidates, seconds);
     } else {
-        std::printf("%10llu %4d %5d %6d %7d %5d %5d %3d/%-3d %6d %5d %10d %6.1f\n", static_cast<unsigned long long>(seed),
-                    difficulty, CountKind(level, CellKind::Wall), CountKind(level, CellKind::Crate),
+        std::printf("%10llu %4d %5d %6d %7d %5d %5d %3d/%-3d %6d %5d %10d %6.1f\n",
+                    static_cast<unsigned long long>(seed), difficulty, CountKind(level, CellKind::Wall), CountKind(level, CellKind::Crate),
                     CountKind(level, CellKind::Enemy), CountKind(level, CellKind::Mine),
                     CountKind(level, CellKind::Brush) + CountKind(level, CellKind::Fence), generated.record.wins,
                     generated.record.runs, generated.record.medianSteps, generated.record.medianBombs,
@@ -146,7 +148,8 @@ void PrintTable(const GenerateOptions& options)
 
 bool AsksToGenerate(const std::vector<std::string>& args)
 {
-    return std::any_of(args.begin(), args.end(), [](const std::string& arg) { return arg == "--generate" || arg == "--daily"; });
+    return std::any_of(args.begin(), args.end(),
+                       [](const std::string& arg) { return arg == "--generate" || arg == "--daily"; });
 }
 
 int RunGenerateCommand(const std::vector<std::string>& args)
@@ -157,7 +160,8 @@ int RunGenerateCommand(const std::vector<std::string>& args)
         return 2;
     }
     if (options.daily) return MakeOneLevel(DailySeed(*options.daily), kDailyDifficulty, options.outputFile);
-    if (!options.count) return MakeOneLevel(*options.seed, options.difficulty.value_or(kDefaultDifficulty), options.outputFile);
+    const int difficulty = options.difficulty.value_or(kDefaultDifficulty);
+    if (!options.count) return MakeOneLevel(*options.seed, difficulty, options.outputFile);
     PrintTable(options);
     return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
 }

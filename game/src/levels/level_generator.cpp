@@ -111,7 +111,8 @@ bool MoreThanOneWay(const Level& level, Square start, Square exit)
     while (fromExit[at.second * kBoardWidth + at.first] > 1) {
         for (int d = 0; d < 4; ++d) {
             const int nx = at.first + kDx[d], ny = at.second + kDy[d];
-            if (OnBoard(nx, ny) && fromExit[ny * kBoardWidth + nx] == fromExit[at.second * kBoardWidth + at.first] - 1) {
+            const int nearer = fromExit[at.second * kBoardWidth + at.first] - 1;
+            if (OnBoard(nx, ny) && fromExit[ny * kBoardWidth + nx] == nearer) {
                 at = {nx, ny};
                 break;
             }
@@ -169,7 +170,8 @@ void BuildRooms(Level& level, Rng& rng, int left, int right)
 void BuildCorridors(Level& level, Rng& rng, int left, int right)
 {
     const int oy = rng.Between(1, 2);
-    for (int y = oy; y < kBoardHeight; y += 3) WallWithDoors(level, rng, left, y, right - left, false, rng.Between(2, 3));
+    for (int y = oy; y < kBoardHeight; y += 3)
+        WallWithDoors(level, rng, left, y, right - left, false, rng.Between(2, 3));
 }
 
 // The board's walls: sections side by side, each a hall, rooms, corridors or pillars.
@@ -262,13 +264,17 @@ void Furnish(Level& level, Rng& rng, int difficulty, int pressure, Square start,
             awayFromStart(kStartClearing + 1));
     if (rng.Percent(35)) PlaceBrush(level, rng, start);
     Scatter(level, rng, CellKind::RangeBonus, rng.Between(0, 3), awayFromStart(kStartClearing + 1));
-    Scatter(level, rng, CellKind::LifeBonus, rng.Between(0, difficulty >= 4 ? 1 : 2), awayFromStart(kStartClearing + 1));
-    if (difficulty >= 3) Scatter(level, rng, CellKind::Mine, rng.Between(difficulty - 2, 2 * difficulty - 2) + pressure / 2,
-                                     awayFromStart(kMineDistance));
+    Scatter(level, rng, CellKind::LifeBonus, rng.Between(0, difficulty >= 4 ? 1 : 2),
+            awayFromStart(kStartClearing + 1));
+    if (difficulty >= 3)
+        Scatter(level, rng, CellKind::Mine, rng.Between(difficulty - 2, 2 * difficulty - 2) + pressure / 2,
+                awayFromStart(kMineDistance));
     if (difficulty >= 2) {
         const int enemies = kEnemies[difficulty - 1] + rng.Between(0, 1) + pressure;
         Scatter(level, rng, CellKind::Enemy, enemies,
-                [&](int x, int y) { return Distance(x, y, start) >= kEnemyDistance && EmptyNeighbours(level, x, y) >= 2; });
+                [&](int x, int y) {
+                    return Distance(x, y, start) >= kEnemyDistance && EmptyNeighbours(level, x, y) >= 2;
+                });
     }
 }
 
