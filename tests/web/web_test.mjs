@@ -664,6 +664,18 @@ function fileHash(bytes) {
   return hash.toString(16).padStart(16, "0");
 }
 
+// Waits for the game's log line of its first generated level.
+async function firstGeneratedLine(page) {
+  const logged = await page.waitForFunction(() => {
+    try {
+      return Module.FS.readFile("Log.txt", { encoding: "utf8" }).split("\n").find((line) => line.startsWith("Generated"));
+    } catch {
+      return undefined;  // the file system is not there yet
+    }
+  }, { timeout: loadSeconds * 1000, polling: 100 });
+  return logged.jsonValue();
+}
+
 describe("the daily level", () => {
   it("plays the day's generated level at ?daily, the desktop's level file, and times it", async () => {
     const date = "2026-12-18";
@@ -671,17 +683,20 @@ describe("the daily level", () => {
     const desktopFile = execFileSync(levels, ["--daily", date]);
     const began = Date.now();
     const page = await openGame({ site: `${url}?daily&date=${date}` });
-    const logged = await page.waitForFunction(() => {
-      try {
-        return Module.FS.readFile("Log.txt", { encoding: "utf8" }).split("\n").find((line) => line.startsWith("Generated"));
-      } catch {
-        return undefined;  // the file system is not there yet
-      }
-    }, { timeout: loadSeconds * 1000, polling: 100 });
+    const line = await firstGeneratedLine(page);
     const seconds = (Date.now() - began) / 1000;
     // 2026-12-18 is day 20805 from 1970-01-01, and the daily level's difficulty is 2.
-    assert.equal(await logged.jsonValue(), `Generated level 1: seed 20805, difficulty 2, file hash ${fileHash(desktopFile)}`);
+    assert.equal(line, `Generated level 1: seed 20805, difficulty 2, file hash ${fileHash(desktopFile)}`);
     report("Web game: the daily level ready, from the page's opening", "s", seconds, null, 10);
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+  // The page has no threads to make the next level meanwhile: it is made when it is due.
+  it("plays an endless run's first level at ?endless&seed=S, the next one not made meanwhile", async () => {
+    const page = await openGame({ site: `${url}?endless&seed=4` });
+    assert.match(await firstGeneratedLine(page), /^Generated level 1: seed [0-9]+, difficulty 1, file hash [0-9a-f]{16}$/);
+    await new Promise((resolve) => setTimeout(resolve, 2000));  // frames of play after the level was made
+    assert.equal(await page.$("a"), null, "the game ended");
     assert.deepEqual(page.errors, []);
     await page.close();
   });

@@ -94,9 +94,12 @@ RunSummary Summary(const BotRun& run)
 }
 
 // The cores this process may run on: those the scheduler allows it (taskset, a
-// container's share), else the machine's (the browser's, which has no scheduler's).
+// container's share), else the machine's.
 int CoresToRunOn()
 {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    return 1;  // a browser build without threads, which starting one would abort
+#endif
 #if defined(__linux__)
     cpu_set_t allowed;
     CPU_ZERO(&allowed);

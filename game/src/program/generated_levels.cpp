@@ -16,6 +16,13 @@ namespace {
 // The most an endless run's seed may be: the screen shows it as a number.
 constexpr uint64_t kMostSeed = 999999999;
 
+// Whether the build has threads: the browser build has none, and starting one aborts it.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool kHasThreads = false;
+#else
+constexpr bool kHasThreads = true;
+#endif
+
 LevelPlan plan;
 
 // The level on the board, kept for the death screen's start again.
@@ -60,11 +67,12 @@ void MakeNextMeanwhile(int number)
 {
     if (plan.source != LevelPlan::Source::Endless || (upcoming.valid() && upcomingNumber == number + 1)) return;
     if (upcoming.valid()) upcoming.wait();
+    if (!kHasThreads) return;  // the level is made when it is due
     upcomingNumber = number + 1;
     try {
         upcoming = std::async(std::launch::async, Generate, number + 1);
     } catch (const std::system_error&) {
-        // No thread to be had (a browser without them): the level is made when it is due.
+        // No thread to be had just now: the level is made when it is due.
     }
 }
 
