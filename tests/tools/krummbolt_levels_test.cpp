@@ -393,3 +393,91 @@ TEST(KrummboltLevels, ACodeThatDoesNotDecodeIsRefusedAndNoFileIsWrittenOrChanged
         EXPECT_EQ(FileText("kept.txt"), kept);
     }
 }
+
+namespace {
+
+// FNV-1a of a file's bytes: the same on every machine, unlike std::hash.
+uint64_t FileHash(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    uint64_t hash = 0xcbf29ce484222325ULL;
+    for (char c; in.get(c);) hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3ULL;
+    return hash;
+}
+
+}  // namespace
+
+// A generated level is a level file like any other: the checker passes it, with the
+// bot's 200 runs at the checker's own bar.
+TEST(KrummboltLevelsGenerate, GeneratedLevelsPassTheChecker)
+{
+    const char* const cases[] = {"--seed 1 --difficulty 1", "--seed 2 --difficulty 2", "--seed 3 --difficulty 3",
+                                 "--seed 4 --difficulty 5", "--daily 2026-12-18"};
+    for (const char* arguments : cases) {
+        SCOPED_TRACE(arguments);
+        const std::string generate = std::string(arguments).find("--daily") == 0 ? "" : "--generate ";
+        const CheckerRun made = RunChecker(generate + arguments + " -o lvl1.txt");
+        ASSERT_EQ(made.exitCode, 0) << made.output;
+        EXPECT_EQ(made.output, "");
+        const CheckerRun checked = RunChecker("lvl1.txt");
+        EXPECT_EQ(checked.exitCode, 0) << checked.output;
+        EXPECT_EQ(checked.output.find("lvl1.txt:"), 0u) << "no problems of layout: " << checked.output;
+    }
+}
+
+// The same seed gives the same bytes, in a file or on standard output, on every machine:
+// the hash holds one level's bytes as every build must make them.
+TEST(KrummboltLevelsGenerate, TheSameSeedGivesTheSameBytes)
+{
+    ASSERT_EQ(RunChecker("--generate --seed 11 --difficulty 1 -o a.txt").exitCode, 0);
+    ASSERT_EQ(RunChecker("--generate --seed 11 --difficulty 1 -o b.txt").exitCode, 0);
+    EXPECT_EQ(FileText("a.txt"), FileText("b.txt"));
+    EXPECT_EQ(RunChecker("--generate --seed 11 --difficulty 1").output, FileText("a.txt"));
+    EXPECT_EQ(FileText("a.txt").size(), 16u * 33u + 3u) << "16 rows and the start square, each with its line feed";
+    EXPECT_EQ(FileHash("a.txt"), 0xca3ee448a43f1011ULL);
+    ASSERT_EQ(RunChecker("--daily 2026-12-18 -o today.txt").exitCode, 0);
+    ASSERT_EQ(RunChecker("--daily 2026-12-19 -o tomorrow.txt").exitCode, 0);
+    EXPECT_NE(FileText("today.txt"), FileText("tomorrow.txt"));
+    EXPECT_EQ(FileHash("today.txt"), 0x2e419ad7fe533661ULL) << "the hash that krummbolt --daily logs for the day";
+    EXPECT_EQ(RunChecker("--daily 2026-12-18").output, FileText("today.txt"));
+}
+
+TEST(KrummboltLevelsGenerate, TheTableHasARowForEachLevel)
+{
+    const CheckerRun run = RunChecker("--generate --count 2 --seed 5 --difficulty 1");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    std::istringstream lines(run.output);
+    std::string header, row;
+    std::getline(lines, header);
+    EXPECT_EQ(header.find("seed"), 6u) << header;
+    std::vector<std::string> rows;
+    while (std::getline(lines, row)) rows.push_back(row);
+    ASSERT_EQ(rows.size(), 2u) << run.output;
+    EXPECT_NE(rows[0].find(" 50/50 "), std::string::npos) << rows[0];
+    EXPECT_EQ(rows[1].find("         6    1 "), 0u) << rows[1];
+}
+
+TEST(KrummboltLevelsGenerate, WrongCommandLinesAreRefused)
+{
+    const char* const cases[] = {
+        "--generate", "--generate --seed", "--generate --seed x", "--generate --seed 1 --difficulty 0",
+        "--generate --seed 1 --difficulty 6", "--generate --count 0", "--generate --count 2 -o f.txt",
+        "--daily 2026-02-30", "--daily", "--daily 2026-12-18 --seed 3", "--generate --daily 2026-12-18",
+        "--generate --seed 1 --runs 5", "--generate --seed 1 -o",
+    };
+    for (const char* arguments : cases) {
+        SCOPED_TRACE(arguments);
+        const CheckerRun run = RunChecker(arguments);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_NE(run.output.find("krummbolt-levels --generate --seed S"), std::string::npos) << run.output;
+    }
+    struct stat info;
+    EXPECT_NE(stat("f.txt", &info), 0) << "nothing is written for a wrong command line";
+}
+
+TEST(KrummboltLevelsGenerate, AFileThatCannotBeWrittenIsSaidSo)
+{
+    const CheckerRun run = RunChecker("--generate --seed 1 --difficulty 1 -o no/such/folder/lvl1.txt");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.output, "krummbolt-levels: no/such/folder/lvl1.txt could not be written\n");
+}

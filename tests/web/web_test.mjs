@@ -6,7 +6,8 @@
 // and the bomb are played with the keyboard and with the touch controls of a phone,
 // upright and sideways. The first key starts the page's sound, and the burst is played. At an address ending in "?demo" the computer plays level 1 to
 // level 2 by itself, until a key ends it. A link's "#level=CODE" plays that level, on a
-// desktop and on a phone, and a code cut short is said on the page over level 1. The page installs, plays with the network
+// desktop and on a phone, and a code cut short is said on the page over level 1. At
+// "?daily" it plays the day's generated level, the desktop's own. The page installs, plays with the network
 // cut, and takes a new build's files. Then the page's frame rate and main-thread time
 // per frame over 20 s of play.
 //
@@ -706,6 +707,51 @@ async function cpuCounters(session) {
   const { metrics } = await session.send("Performance.getMetrics");
   return Object.fromEntries(metrics.map(({ name, value }) => [name, value]));
 }
+
+// The FNV-1a hash of a file's bytes, as the game logs it for a generated level.
+function fileHash(bytes) {
+  let hash = 0xcbf29ce484222325n;
+  for (const byte of bytes) hash = ((hash ^ BigInt(byte)) * 0x100000001b3n) & 0xffffffffffffffffn;
+  return hash.toString(16).padStart(16, "0");
+}
+
+// Waits for the game's log line of its first generated level.
+async function firstGeneratedLine(page) {
+  const logged = await page.waitForFunction(() => {
+    try {
+      return Module.FS.readFile("Log.txt", { encoding: "utf8" }).split("\n").find((line) => line.startsWith("Generated"));
+    } catch {
+      return undefined;  // the file system is not there yet
+    }
+  }, { timeout: loadSeconds * 1000, polling: 100 });
+  return logged.jsonValue();
+}
+
+describe("the daily level", () => {
+  it("plays the day's generated level at ?daily, the desktop's level file, and times it", async () => {
+    const date = "2026-12-18";
+    const levels = path.join(path.dirname(screenCheck), "..", "tools", "krummbolt-levels");
+    const desktopFile = execFileSync(levels, ["--daily", date]);
+    const began = Date.now();
+    const page = await openGame({ site: `${url}?daily&date=${date}` });
+    const line = await firstGeneratedLine(page);
+    const seconds = (Date.now() - began) / 1000;
+    // 2026-12-18 is day 20805 from 1970-01-01, and the daily level's difficulty is 2.
+    assert.equal(line, `Generated level 1: seed 20805, difficulty 2, file hash ${fileHash(desktopFile)}`);
+    report("Web game: the daily level ready, from the page's opening", "s", seconds, null, 10);
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+  // The page has no threads to make the next level meanwhile: it is made when it is due.
+  it("plays an endless run's first level at ?endless&seed=S, the next one not made meanwhile", async () => {
+    const page = await openGame({ site: `${url}?endless&seed=4` });
+    assert.match(await firstGeneratedLine(page), /^Generated level 1: seed [0-9]+, difficulty 1, file hash [0-9a-f]{16}$/);
+    await new Promise((resolve) => setTimeout(resolve, 2000));  // frames of play after the level was made
+    assert.equal(await page.$("a"), null, "the game ended");
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+});
 
 describe("the browser build's frame rate", () => {
   it(`measures the frame rate and the main thread's time over ${benchSeconds} s of play`, async () => {

@@ -23,6 +23,7 @@
 #include "level_check.h"
 #include "level_solver.h"
 #include "bot_runs.h"
+#include "generate_command.h"
 
 #include "file_writes.h"
 #include "level_code.h"
@@ -88,6 +89,7 @@ void PrintUsage(std::FILE* out)
                "                     exit code 1, and no file written, when it does not decode\n"
                "  -o FILE            the level file --decode writes\n",
                out);
+    PrintGenerateUsage(out);
 }
 
 bool Exists(const std::string& path)
@@ -365,6 +367,7 @@ int main(int argc, char** argv)
             PrintUsage(stdout);
             return 0;
         }
+    if (AsksToGenerate(args)) return RunGenerateCommand(args);
     Options options;
     if (!ParseOptions(args, options)) {
         PrintUsage(stderr);

@@ -7,6 +7,7 @@
 #include "demo.h"
 #include "game_engine.h"
 #include "game_sounds.h"
+#include "generated_levels.h"
 #include "level_reader.h"
 #include "pause.h"
 #include "player_progress.h"
@@ -30,12 +31,15 @@ constexpr int kPadA = 0;
 constexpr int kPadBack = 6;
 constexpr int kPadStart = 7;
 
-// Loads level `game.level`, with its clock started: the level chosen to be played, or
-// else the level's file (the reader extends the name it is given, so each call gets a
-// fresh "lvl").
+// Loads level `game.level`, with its clock started: a generated level, the level chosen
+// to be played, or else the level's file (the reader extends the name it is given, so
+// each call gets a fresh "lvl").
 void LoadCurrentLevel()
 {
-    if (PlaysChosenLevel()) {
+    if (PlaysGeneratedLevels()) {
+        engine.ClearText();
+        LoadGeneratedLevel(game, game.level);
+    } else if (PlaysChosenLevel()) {
         LoadChosenLevel(game.level);
     } else {
         std::string name = "lvl";
@@ -121,6 +125,7 @@ void DrawTurn()
 {
     engine.ClearText();
     DrawBoard();
+    DrawPlanLine(game.level);
     if (ProgressOfferOpen()) PrintProgressOffer();
 }
 

@@ -2,21 +2,26 @@
 // Krummbolt: lay bombs, break crates, beat the enemies and find each level's exit.
 //
 //   krummbolt [--demo] [--level N] [--play LEVEL]
+//             [--daily [--date YYYY-MM-DD] | --endless [--seed S]]
 //
 // With --demo the computer plays (demo.h); with --level the game starts at a level
 // reached before (player_progress.h); with --play the game is the one level LEVEL: a
 // level file, a level code or a link with one (level_code.h), and one that cannot be
 // played is said on standard error and in the log, and the game starts at level 1 as
-// without it. Other arguments are ignored, as the game has always done.
+// without it. --daily plays the day's generated level, --endless one generated level
+// after another (generated_levels.h). Other arguments are ignored, as the game has
+// always done.
 #include "demo.h"
 #include "game_loop.h"
 #include "game_options.h"
+#include "generated_levels.h"
 #include "level_reader.h"
 #include "player_progress.h"
 
 #include <csignal>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -47,10 +52,15 @@ int main(int argc, char** argv)
     std::signal(SIGXFSZ, SIG_IGN);
     const GameOptions options = ParseGameOptions(argc, argv);
     if (!options.error.empty()) return RefuseCommandLine(options.error);
+    LevelPlan plan;
+    std::string planError;
+    if (!ReadLevelPlan(std::vector<std::string>(argv + 1, argv + argc), plan, planError))
+        return RefuseCommandLine(planError);
     if (options.demo) StartDemo();
-    if (options.play) ChooseLevelToPlay(*options.play);
+    UseLevelPlan(plan);
+    if (options.play && !PlaysGeneratedLevels()) ChooseLevelToPlay(*options.play);
     // Progress is that of the shipped levels, played by the player.
-    OpenPlayerProgress(!options.demo && !PlaysChosenLevel());
+    OpenPlayerProgress(!options.demo && !PlaysChosenLevel() && !PlaysGeneratedLevels());
     const int highest = PlayerProgress().highestLevel;
     if (options.level > highest)
         return RefuseCommandLine("level " + std::to_string(options.level) + " has not been reached yet; the highest " +

@@ -5,7 +5,9 @@
 #include "level_solver.h"
 #include "turn_rules.h"
 
+#if defined(__linux__)
 #include <sched.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -95,22 +97,28 @@ RunSummary Summary(const BotRun& run)
 // container's share), else the machine's.
 int CoresToRunOn()
 {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    return 1;  // a browser build without threads, which starting one would abort
+#endif
+#if defined(__linux__)
     cpu_set_t allowed;
     CPU_ZERO(&allowed);
     if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) return std::max(1, CPU_COUNT(&allowed));
+#endif
     return std::max(1u, std::thread::hardware_concurrency());
 }
 
-// The runs with the seeds 1 to runs, shared out among threads, one a core: each run
-// plays a match of its own, so they run side by side, and each run's summary has its
-// seed's place, so the record does not depend on how they were shared.
-std::vector<RunSummary> PlayRunsOnEveryCore(const Level& level, int runs)
+// The runs with the seeds firstSeed to firstSeed + runs - 1, shared out among threads,
+// one a core: each run plays a match of its own, so they run side by side, and each
+// run's summary has its seed's place, so the record does not depend on how they were
+// shared.
+std::vector<RunSummary> PlayRunsOnEveryCore(const Level& level, int firstSeed, int runs)
 {
     std::vector<RunSummary> summaries(std::max(0, runs));
-    std::atomic<int> nextSeed{1};
+    std::atomic<int> nextRun{0};
     const auto playSeeds = [&] {
-        for (int seed; (seed = nextSeed++) <= runs;)
-            summaries[seed - 1] = Summary(PlayBotRun(level, static_cast<unsigned>(seed)));
+        for (int run; (run = nextRun++) < runs;)
+            summaries[run] = Summary(PlayBotRun(level, static_cast<unsigned>(firstSeed + run)));
     };
     std::vector<std::thread> threads;
     const int helpers = std::min(runs, CoresToRunOn()) - 1;
@@ -153,5 +161,20 @@ BotRecord RecordOf(const std::vector<RunSummary>& summaries)
 
 BotRecord RecordBot(const Level& level, int runs)
 {
-    return RecordOf(PlayRunsOnEveryCore(level, runs));
+    return RecordOf(PlayRunsOnEveryCore(level, 1, runs));
+}
+
+BotRecord RecordBotWhile(const Level& level, int runs, int batch, const std::function<bool(int, int)>& goOn)
+{
+    std::vector<RunSummary> summaries;
+    int wins = 0;
+    while (static_cast<int>(summaries.size()) < runs) {
+        const int played = static_cast<int>(summaries.size());
+        for (const RunSummary& run : PlayRunsOnEveryCore(level, played + 1, std::min(batch, runs - played))) {
+            wins += run.won;
+            summaries.push_back(run);
+        }
+        if (!goOn(wins, static_cast<int>(summaries.size()))) break;
+    }
+    return RecordOf(summaries);
 }

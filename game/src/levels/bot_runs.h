@@ -7,6 +7,7 @@
 #include "game_data.h"
 #include "level_file.h"
 
+#include <functional>
 #include <vector>
 
 // The match a run of the bot plays: the level from its start with 3 lives and the
@@ -37,5 +38,10 @@ struct BotRecord {
     double livesLostPerRun = 0;
 };
 BotRecord RecordBot(const Level& level, int runs);
+
+// RecordBot's runs played `batch` at a time, each batch on every core, until `runs` are
+// played or goOn(wins, runs played) says to stop; the record of those played. The
+// batches end where they would whatever the number of cores, so the record does too.
+BotRecord RecordBotWhile(const Level& level, int runs, int batch, const std::function<bool(int, int)>& goOn);
 
 #endif
