@@ -10,8 +10,8 @@
 // sound effects beside them as WAV files (bomb.wav, burst.wav, ...: see
 // game_sounds.cpp), synthesized the same byte for byte at every build, and its music:
 // each score ASSETS_DIR/music/NAME.txt (music_score.h) played by the sequencer and
-// written as OUT_DIR/NAME.ogg, Ogg Vorbis encoded the same byte for byte too (with
-// --browser at the lighter setting of the web page). With ICON_DIR
+// written as OUT_DIR/NAME.ogg (none without ASSETS_DIR/music), Ogg Vorbis encoded the
+// same byte for byte too (with --browser at the lighter setting of the web page). With ICON_DIR
 // it also writes the game's icon there, the font's bomb at the sizes a desktop asks
 // for: krummbolt-16.png ... krummbolt-256.png. Exits 1 with a message naming the
 // file and line when a source is malformed, leaving no half-written picture behind.
@@ -25,6 +25,7 @@
 #include "sound_files.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <string>
 
@@ -72,10 +73,12 @@ int MakeSounds(const std::string& folder)
     return 0;
 }
 
-// Writes every track of the game's music from its score into folder; 0 on success, 1
-// with a message.
+// Writes every track of the game's music from its score in assets/music into folder; 0
+// on success (also when assets has no music folder), 1 with a message.
 int MakeMusic(const std::string& assets, const std::string& folder, MusicEncoding encoding)
 {
+    // Pictures drawn for themselves, from a folder of sources without music, need none.
+    if (!std::filesystem::is_directory(assets + "/music")) return 0;
     for (const std::string track : kMusicFiles) {
         const std::string stem = track.substr(0, track.rfind('.'));
         Score score;
