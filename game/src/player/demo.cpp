@@ -40,6 +40,8 @@ bool KeyWasPressed(const SDL_Event& event)
 
 void StartDemo() { demoRunning = true; }
 
+bool DemoRuns() { return demoRunning; }
+
 std::string GameCaption()
 {
     const std::string caption = "Krummbolt v1,41";

@@ -14,6 +14,9 @@
 // Makes this run a demo; called before the game starts.
 void StartDemo();
 
+// Whether this run is a demo.
+bool DemoRuns();
+
 // The window's caption, which says when the run is a demo.
 std::string GameCaption();
 

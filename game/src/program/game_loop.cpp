@@ -6,6 +6,7 @@
 #include "board_display.h"
 #include "demo.h"
 #include "game_engine.h"
+#include "game_music.h"
 #include "game_sounds.h"
 #include "level_reader.h"
 #include "turn_rules.h"
@@ -33,6 +34,18 @@ void LoadCurrentLevel()
 {
     std::string name = "lvl";
     LoadLevel(name, game.level);
+    if (!game.gameOver) PlayLevelMusic(game.level);
+}
+
+// The key of this frame for the game, once a volume key has been taken: that reaches
+// neither the turn nor a screen that waits for any key.
+int PlayersKey()
+{
+    FollowGameMusic();
+    const int key = engine.KeyPressed();
+    if (!TakeVolumeKey(key)) return key;
+    engine.event.type = 0;
+    return KeyNone;
 }
 
 void DrawBackground(Texture* background)
@@ -45,7 +58,7 @@ void DrawBackground(Texture* background)
 // when the window is closed instead, or the key ends a demo.
 bool WaitForKeyOverBackground(Texture* background)
 {
-    for (int frames = 0; !PauseOver(engine.KeyPressed(), engine.event, frames); ++frames) {
+    for (int frames = 0; !PauseOver(PlayersKey(), engine.event, frames); ++frames) {
         DrawBackground(background);
         if (!engine.Update()) return false;
     }
@@ -76,7 +89,7 @@ bool WaitThenNextLevel()
     int frames = 0;
     do {
         if (!engine.Update()) return false;
-    } while (!PauseOver(engine.KeyPressed(), engine.event, frames++));
+    } while (!PauseOver(PlayersKey(), engine.event, frames++));
     if (EndsDemo(engine.event)) return false;
     LoadCurrentLevel();
     return true;
@@ -86,6 +99,7 @@ bool WaitThenNextLevel()
 bool NextLevelScreen()
 {
     PlayExitSound();
+    FadeOutLevelMusic();
     PrintLabel("NASTEPNY");
     PrintLabel("POZIOM");
     return WaitThenNextLevel();
@@ -126,7 +140,7 @@ bool PlayTurn(Texture* background)
     if (game.lives <= 0) return DeathScreen(background);
     if (EndsDemo(engine.event)) return false;
     if (DemoGivesUp(game.level)) return NoWayScreen();
-    const int pressed = engine.KeyPressed();
+    const int pressed = PlayersKey();
     const bool goesOn = PlayFrame(TurnKey(pressed), ProgramHooks());
     PlayTurnSounds();
     return goesOn;
@@ -139,6 +153,7 @@ void GameOverScreen(Texture* background)
     engine << std::string(" ");
     PrintLabel("OVER");
     PlayGameOverSound();
+    FadeToEndMusic();
     WaitForKeyOverBackground(background);
 }
 
