@@ -193,3 +193,10 @@ bool TakeVolumeKey(int key)
     ApplyVolumes();
     return true;
 }
+
+void SetPlayersVolumes(int music, int effects)
+{
+    choices.music = std::clamp(music, 0, 100);
+    choices.effects = std::clamp(effects, 0, 100);
+    ApplyVolumes();
+}

@@ -55,4 +55,8 @@ void FollowGameMusic();
 // Acts on a volume key: true when key was one (it then changes nothing else).
 bool TakeVolumeKey(int key);
 
+// Sets both volumes, in percent, as the web page's sliders do; kept in the volumes file
+// with the next frame.
+void SetPlayersVolumes(int music, int effects);
+
 #endif
