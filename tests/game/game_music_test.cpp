@@ -188,6 +188,26 @@ TEST_F(GameMusic, AMissingOrBrokenTrackIsOneLineAndSilence)
     EXPECT_GT(game.board[5][5].timer, 0) << "no bomb laid: the game does not play on";
 }
 
+// A damaged volumes file, or something else of that name, is one line in the log and
+// left as it is while the game plays on.
+TEST_F(GameMusic, ADamagedVolumesFileIsOneLineAndLeftAsItIs)
+{
+    const std::string damaged = "music-volume 200\neffects-volume 50\n";
+    std::ofstream(kVolumesFile) << damaged;
+    OpenGameMusic();
+    EXPECT_TRUE(Contains(ReadLog(), "Error in volumes.txt: line 1 is not a setting; its other lines count!\n"));
+    PlayTheTone();
+    PlayFor(300);
+    EXPECT_EQ(ReadFile(kVolumesFile), damaged);
+
+    fs::remove(kVolumesFile);
+    fs::create_directory(kVolumesFile);
+    OpenGameMusic();
+    EXPECT_TRUE(Contains(ReadLog(), "Error in volumes.txt: not a volumes file; the game's own volumes are used!\n"));
+    PlayFor(300);
+    EXPECT_TRUE(fs::is_directory(kVolumesFile));
+}
+
 // A volumes file as the player may have left it, edited or damaged: each good line
 // counts, and the first bad one is named.
 TEST(VolumesFile, GoodLinesCountAndTheFirstBadOneIsNamed)

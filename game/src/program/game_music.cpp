@@ -54,20 +54,26 @@ void ApplyVolumes()
 }
 
 // The player's kept choice from the volumes file; the defaults without one, and a line
-// in the log for a file that is damaged.
+// in the log for a file that is damaged. Anything but a regular file (a pipe would
+// hold the game up) is no volumes file.
 AudioChoices KeptChoices()
 {
-    std::ifstream file(kVolumesFile, std::ios::binary);
-    if (!file) return AudioChoices();
+    std::error_code error;
+    if (!std::filesystem::exists(kVolumesFile, error)) return AudioChoices();
     std::string text(static_cast<size_t>(kLargestVolumesFile) + 1, '\0');
-    file.read(&text[0], kLargestVolumesFile + 1);
-    text.resize(static_cast<size_t>(file.gcount()));
+    const bool regular = std::filesystem::is_regular_file(kVolumesFile, error);
+    if (regular) {
+        std::ifstream file(kVolumesFile, std::ios::binary);
+        file.read(&text[0], kLargestVolumesFile + 1);
+        text.resize(static_cast<size_t>(file.gcount()));
+    }
+    if (!regular || text.size() > static_cast<size_t>(kLargestVolumesFile)) {
+        std::printf("Error in %s: not a volumes file; the game's own volumes are used!\n", kVolumesFile);
+        return AudioChoices();
+    }
     std::string problem;
-    const AudioChoices read = text.size() > static_cast<size_t>(kLargestVolumesFile)
-                                  ? AudioChoices()
-                                  : ReadAudioChoices(text, AudioChoices(), problem);
-    if (text.size() > static_cast<size_t>(kLargestVolumesFile)) problem = "longer than a volumes file is";
-    if (!problem.empty()) std::printf("Error in %s: %s; its other settings are used!\n", kVolumesFile, problem.c_str());
+    const AudioChoices read = ReadAudioChoices(text, AudioChoices(), problem);
+    if (!problem.empty()) std::printf("Error in %s: %s; its other lines count!\n", kVolumesFile, problem.c_str());
     return read;
 }
 
