@@ -390,17 +390,21 @@ TEST(MakeAssets, RefusesMalformedScores)
     }
 }
 
-// The page's tracks are the same music in fewer bytes: all three under 400 KB.
+// The page's tracks are the same music in fewer bytes, all three under 400 KB, and the
+// same bytes at every run too.
 TEST(MakeAssets, WritesLighterTracksForTheBrowser)
 {
     namespace fs = std::filesystem;
-    fs::create_directories("browser");
-    ASSERT_EQ(std::system((std::string(MAKE_ASSETS) + " --browser '" + KRUMMBOLT_ASSETS_DIR +
-                           "' browser 2>make_assets.err").c_str()), 0) << Errors();
+    for (const char* folder : {"browser", "again"}) {
+        fs::create_directories(folder);
+        ASSERT_EQ(std::system((std::string(MAKE_ASSETS) + " --browser '" + KRUMMBOLT_ASSETS_DIR + "' " + folder +
+                               " 2>make_assets.err").c_str()), 0) << Errors();
+    }
     std::uintmax_t total = 0;
     for (const char* name : kMusicFiles) {
         const std::uintmax_t light = fs::file_size(fs::path("browser") / name);
         EXPECT_LT(light, fs::file_size(fs::path(KRUMMBOLT_STAGE_DIR) / name) * 3 / 4) << name;
+        EXPECT_EQ(testing_support::ReadFile(fs::path("browser") / name), testing_support::ReadFile(fs::path("again") / name));
         total += light;
     }
     EXPECT_LE(total, 400000u);
