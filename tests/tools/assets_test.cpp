@@ -342,10 +342,12 @@ TEST(BuiltMusic, EachTrackLastsAMinuteAndLoopsWithoutAClick)
 {
     for (const char* name : kMusicFiles) {
         SCOPED_TRACE(name);
-        const std::vector<std::int16_t> track = testing_support::DecodeTrack(std::string(KRUMMBOLT_STAGE_DIR) + "/" + name);
+        const std::vector<std::int16_t> track =
+            testing_support::DecodeTrack(std::string(KRUMMBOLT_STAGE_DIR) + "/" + name);
         ASSERT_GE(track.size(), 60u * testing_support::kTrackRate);
         int largestStep = 0, quietest = 32767;
-        for (size_t i = 1; i < track.size(); ++i) largestStep = std::max(largestStep, std::abs(track[i] - track[i - 1]));
+        for (size_t i = 1; i < track.size(); ++i)
+            largestStep = std::max(largestStep, std::abs(track[i] - track[i - 1]));
         for (size_t at = 0; at + 44100 <= track.size(); at += 44100) {
             int peak = 0;
             for (size_t i = at; i < at + 44100; ++i) peak = std::max(peak, std::abs(int{track[i]}));
@@ -404,7 +406,8 @@ TEST(MakeAssets, WritesLighterTracksForTheBrowser)
     for (const char* name : kMusicFiles) {
         const std::uintmax_t light = fs::file_size(fs::path("browser") / name);
         EXPECT_LT(light, fs::file_size(fs::path(KRUMMBOLT_STAGE_DIR) / name) * 3 / 4) << name;
-        EXPECT_EQ(testing_support::ReadFile(fs::path("browser") / name), testing_support::ReadFile(fs::path("again") / name));
+        EXPECT_EQ(testing_support::ReadFile(fs::path("browser") / name),
+                  testing_support::ReadFile(fs::path("again") / name));
         total += light;
     }
     EXPECT_LE(total, 400000u);
