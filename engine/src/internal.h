@@ -195,9 +195,21 @@ void ResumeAudio();
 // Releases every sound's samples and closes the device, keeping the program's wish for
 // audio; Engine::Quit calls it before SDL shuts down.
 void SuspendAudio();
-// Takes the player's mute key out of the frame's event and key code, and mutes or
-// unmutes.
+// Takes the player's mute key, and music key, out of the frame's event and key code,
+// and mutes or unmutes.
 void TakeSoundEvent(Engine& engine, int& key);
+// The encoded bytes of a sound or music file, or of an archive member when archive is
+// not empty, read whole when there are at most kLargestSoundFile of them; false, with
+// the reason as SDL's error, otherwise.
+bool ReadAudioBytes(const std::string& file, const std::string& archive, std::vector<char>& bytes);
+
+// Music (music.cpp). Opens every piece's stream once audio is open, and starts again
+// the looped piece the program plays.
+void OpenMusicStreams();
+// Stops the music and closes every piece's stream, before audio closes.
+void CloseMusicStreams();
+// Stops or starts the program's piece as the player's mute and music keys now say.
+void FollowMusicSilence();
 
 // The largest sound file the engine reads; a larger one is refused before it is read.
 // The game's own sounds are a few tens of kilobytes, a minute of CD sound 10 MiB.

@@ -71,5 +71,13 @@ void AfterAudioOpened();
 // Called after each sound that starts to play; the web platform counts them for the
 // page.
 void AfterSoundStarted();
+// SDL_mixer's stream of the Ogg Vorbis music that source reads, which stays the
+// caller's to close after the stream; null, with the reason as SDL_mixer's error, when
+// it is none. The desktop's mixer is told the format, so that it never tries the
+// bytes as another one; the browser's decodes what it is given.
+struct _Mix_Music* OpenOggMusic(SDL_RWops* source);
+// Called after each piece of music that starts to play; the web platform counts them
+// for the page.
+void AfterMusicStarted();
 
 #endif

@@ -5,6 +5,7 @@
 #include "internal.h"
 
 #include <GL/glx.h>
+#include <SDL_mixer.h>
 #include <SDL_rotozoom.h>
 #include <SOIL/SOIL.h>
 
@@ -257,3 +258,10 @@ bool ShowGlWindowKeepingBackBuffer(int width, int height)
 void AfterAudioOpened() {}
 
 void AfterSoundStarted() {}
+
+Mix_Music* OpenOggMusic(SDL_RWops* source)
+{
+    return Mix_LoadMUSType_RW(source, MUS_OGG, 0);
+}
+
+void AfterMusicStarted() {}

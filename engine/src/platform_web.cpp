@@ -6,6 +6,7 @@
 #include "internal.h"
 
 #include <GL/gl.h>
+#include <SDL_mixer.h>
 #include <emscripten.h>
 
 #define STB_IMAGE_IMPLEMENTATION
@@ -124,4 +125,16 @@ void AfterAudioOpened()
 void AfterSoundStarted()
 {
     EM_ASM({ Module['soundsStarted'] = (Module['soundsStarted'] || 0) + 1; });
+}
+
+// Emscripten's mixer hands the bytes to the browser, which decodes Ogg Vorbis itself.
+Mix_Music* OpenOggMusic(SDL_RWops* source)
+{
+    return Mix_LoadMUS_RW(source);
+}
+
+// The page counts the pieces of music started, as it counts the sounds.
+void AfterMusicStarted()
+{
+    EM_ASM({ Module['musicStarted'] = (Module['musicStarted'] || 0) + 1; });
 }

@@ -33,19 +33,6 @@ AudioState& Audio()
 // The reason for a sound file over kLargestSoundFile bytes.
 const char* const kTooLarge = "over 16 MiB, more than a sound may be";
 
-// The mixer's samples of a sound file's bytes, once they are a sound the engine plays;
-// null, with the reason as SDL's error, when they are not.
-Mix_Chunk* DecodeChecked(const char* bytes, size_t count)
-{
-    const std::string why = WhyNotPlayableWav(bytes, count);
-    if (!why.empty()) {
-        SDL_SetError("%s", why.c_str());
-        return nullptr;
-    }
-    // SDL_mixer converts the samples into a buffer of its own, so the bytes may go.
-    return Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes, static_cast<int>(count)), 1);
-}
-
 // A sound file's bytes, read whole when it is a regular file of at most
 // kLargestSoundFile bytes (a larger one is not read); false, with the reason as SDL's
 // error, otherwise.
@@ -69,24 +56,25 @@ bool ReadSoundFile(const std::string& path, std::vector<char>& bytes)
     return true;
 }
 
+// The mixer's samples of a sound file's bytes, once they are a sound the engine plays;
+// null, with the reason as SDL's error, when they are not.
+Mix_Chunk* DecodeChecked(const char* bytes, size_t count)
+{
+    const std::string why = WhyNotPlayableWav(bytes, count);
+    if (!why.empty()) {
+        SDL_SetError("%s", why.c_str());
+        return nullptr;
+    }
+    // SDL_mixer converts the samples into a buffer of its own, so the bytes may go.
+    return Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes, static_cast<int>(count)), 1);
+}
+
 // A sound's samples from its file or archive member; null, with the reason as SDL's
 // error, when there are none.
 Mix_Chunk* DecodeSound(const Sound& sound)
 {
-    if (sound.archive.empty()) {
-        std::vector<char> bytes;
-        return ReadSoundFile(sound.file, bytes) ? DecodeChecked(bytes.data(), bytes.size()) : nullptr;
-    }
-    int count = 0;
-    std::unique_ptr<char[]> bytes(rf::LoadMemberUpTo(sound.file, sound.archive, kLargestSoundFile, count));
-    if (!bytes) {
-        if (count > kLargestSoundFile)
-            SDL_SetError("%s", kTooLarge);
-        else
-            SDL_SetError("no such member in %s", sound.archive.c_str());
-        return nullptr;
-    }
-    return DecodeChecked(bytes.get(), static_cast<size_t>(count));
+    std::vector<char> bytes;
+    return ReadAudioBytes(sound.file, sound.archive, bytes) ? DecodeChecked(bytes.data(), bytes.size()) : nullptr;
 }
 
 // Loads a sound's samples while audio is open, with its line in the log.
@@ -114,14 +102,14 @@ int OtherCase(int key)
     return key;
 }
 
-// Whether a key press of key, with the modifiers mod, is the player's mute key: the
-// character it names, or the other case of it where Caps Lock made the difference.
+// Whether a key press of key, with the modifiers mod, is the player's key playerKey:
+// the character it names, or the other case of it where Caps Lock made the difference.
 // (mod is unsigned: Emscripten keeps the modifiers as a 16-bit number, not an SDLMod.)
 // (Shift's other case without Caps Lock is another key for the program.)
-bool IsMuteKey(int key, unsigned mod)
+bool IsPlayersKey(int key, unsigned mod, int playerKey)
 {
-    const int muteKey = Audio().muteKey;
-    return key == muteKey || ((mod & KMOD_CAPS) && OtherCase(key) == muteKey);
+    if (playerKey == KeyNone) return false;
+    return key == playerKey || ((mod & KMOD_CAPS) && OtherCase(key) == playerKey);
 }
 
 // The player's start: VELTRIX_AUDIO=0 starts muted, 1 or nothing with sound.
@@ -164,6 +152,22 @@ int FreeChannel()
 }
 
 }  // namespace
+
+bool ReadAudioBytes(const std::string& file, const std::string& archive, std::vector<char>& bytes)
+{
+    if (archive.empty()) return ReadSoundFile(file, bytes);
+    int count = 0;
+    std::unique_ptr<char[]> member(rf::LoadMemberUpTo(file, archive, kLargestSoundFile, count));
+    if (!member) {
+        if (count > kLargestSoundFile)
+            SDL_SetError("%s", kTooLarge);
+        else
+            SDL_SetError("no such member in %s", archive.c_str());
+        return false;
+    }
+    bytes.assign(member.get(), member.get() + count);
+    return true;
+}
 
 Sound::Sound() : samples(nullptr)
 {
@@ -233,6 +237,7 @@ void SetAudioMuted(bool muted)
     audio.muted = muted;
     if (audio.open && muted) Mix_HaltChannel(-1);
     LogLine(muted ? "Sound off\n" : "Sound on\n");
+    FollowMusicSilence();
 }
 
 bool AudioMuted()
@@ -255,12 +260,14 @@ void ResumeAudio()
     }
     audio.open = true;
     for (Sound* sound : audio.sounds) LoadSamples(*sound);
+    OpenMusicStreams();
 }
 
 void SuspendAudio()
 {
     AudioState& audio = Audio();
     if (!audio.open) return;
+    CloseMusicStreams();
     for (Sound* sound : audio.sounds) ReleaseSamples(*sound);
     Mix_CloseAudio();
     audio.open = false;
@@ -269,9 +276,14 @@ void SuspendAudio()
 void TakeSoundEvent(Engine& engine, int& key)
 {
     const AudioState& audio = Audio();
-    if (!audio.open || audio.muteKey == KeyNone || key == KeyNone) return;
-    if (!IsMuteKey(key, engine.event.key.keysym.mod)) return;
-    SetAudioMuted(!audio.muted);
+    if (!audio.open || key == KeyNone) return;
+    const unsigned mod = engine.event.key.keysym.mod;
+    if (IsPlayersKey(key, mod, audio.muteKey))
+        SetAudioMuted(!audio.muted);
+    else if (IsPlayersKey(key, mod, audio.musicKey))
+        SetMusicMuted(!audio.musicMuted);
+    else
+        return;
     engine.event.type = 0;
     key = KeyNone;
 }

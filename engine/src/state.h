@@ -161,6 +161,12 @@ struct AudioState {
     int muteKey = KeyNone;
     float volume = 1.0f;     // the program's volume
     std::vector<Sound*> sounds;  // every live sound, in order of construction
+    std::vector<Music*> musics;  // every live piece of music, in order of construction
+    Music* music = nullptr;      // the piece the program asked to play; null: none
+    bool musicLoops = false;     // whether that piece plays over and over
+    bool musicMuted = false;     // the music alone is off
+    int musicKey = KeyNone;
+    float musicVolume = 1.0f;
 };
 
 struct EngineState {

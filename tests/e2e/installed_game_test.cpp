@@ -260,6 +260,29 @@ TEST(InstalledGame, PlaysSound)
     EXPECT_EQ(fs::read_symlink(installed.playDir / "bomb.wav"), installed.data / "bomb.wav");
 }
 
+// The installed game's music is linked into the player's folder and heard from the
+// start, without a key.
+TEST(InstalledGame, PlaysMusicWithoutAKey)
+{
+    const Installation installed = Install();
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", fs::absolute("audio.raw").c_str(), 1);
+    setenv("SDL_DISKAUDIODELAY", "23", 1);
+    {
+        Game game(installed.command);
+        ASSERT_TRUE(game.WaitForWindow());
+        Game::Pause(1);
+        EXPECT_EQ(game.CloseWithAltF4(kPrompt), 0);
+    }
+    unsetenv("SDL_AUDIODRIVER");
+    const std::string output = Contents("audio.raw");
+    EXPECT_NE(output.find_first_not_of('\0'), std::string::npos)
+        << output.size() << " bytes of silence; the log:\n" << Contents(installed.playDir / "Log.txt");
+    for (const char* track : {"music1.ogg", "music2.ogg", "music3.ogg"})
+        EXPECT_EQ(fs::read_symlink(installed.playDir / track), installed.data / track);
+    EXPECT_NE(Contents(installed.playDir / "Log.txt").find("Opening music: music1.ogg OK"), std::string::npos);
+}
+
 // The play folder by the XDG rules: $XDG_DATA_HOME/krummbolt when that is an absolute
 // path, else ~/.local/share/krummbolt; with no home either, or a relative one (which
 // would put the folder under the current one), the launcher says so.

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: Zlib
 // The game's built pictures and sounds and the tool that builds them: font.png meets
 // the glyph layout the game draws with, each sound has the length and loudness it is
-// designed for, the sounds come out the same at every build, and make_assets refuses
-// malformed sources.
+// designed for, the sounds and the music come out the same at every build, each track
+// lasts a minute and loops without a click, and make_assets refuses malformed sources.
+#include "music_tracks.h"
 #include "png_file.h"
 #include "sound_files.h"
 #include "test_support.h"
@@ -332,6 +333,84 @@ TEST(MakeAssets, WritesTheSameFilesTwiceInARow)
         sounds += file.path().extension() == ".wav";
     }
     EXPECT_EQ(sounds, 9);
+}
+
+// Each track, decoded as the mixer decodes it: a minute or more at the mixer's rate,
+// heard all through, and its end running into its start as smoothly as its samples run
+// anywhere (the last notes' releases and the first ones' attacks meet near silence).
+TEST(BuiltMusic, EachTrackLastsAMinuteAndLoopsWithoutAClick)
+{
+    for (const char* name : kMusicFiles) {
+        SCOPED_TRACE(name);
+        const std::vector<std::int16_t> track =
+            testing_support::DecodeTrack(std::string(KRUMMBOLT_STAGE_DIR) + "/" + name);
+        ASSERT_GE(track.size(), 60u * testing_support::kTrackRate);
+        int largestStep = 0, quietest = 32767;
+        for (size_t i = 1; i < track.size(); ++i)
+            largestStep = std::max(largestStep, std::abs(track[i] - track[i - 1]));
+        for (size_t at = 0; at + 44100 <= track.size(); at += 44100) {
+            int peak = 0;
+            for (size_t i = at; i < at + 44100; ++i) peak = std::max(peak, std::abs(int{track[i]}));
+            quietest = std::min(quietest, peak);
+        }
+        EXPECT_GT(quietest, 2000) << "a second of the track is (nearly) silent";
+        EXPECT_LT(std::abs(track.front() - track.back()), largestStep / 4);
+        EXPECT_LT(std::abs(track.front()), 1000);
+    }
+}
+
+// A malformed score is refused with its file and line, and no track is written.
+TEST(MakeAssets, RefusesMalformedScores)
+{
+    namespace fs = std::filesystem;
+    const std::string head = "tempo 125\nvoice lead square 9 2 40 25\n";
+    const struct {
+        const char* fault;
+        std::string score, message;
+    } cases[] = {
+        {"no such note", head + "pattern a\nlead h4/4\nend\nsong a\n", "music1.txt:4: not a note: h4/4"},
+        {"no length", head + "pattern a\nlead c4\nend\nsong a\n", "music1.txt:4: a note needs a length"},
+        {"odd length", head + "pattern a\nlead c4/3\nend\nsong a\n", "music1.txt:4: a note needs a length"},
+        {"voices of two lengths", head + "voice bass triangle 20 2 20 0\npattern a\nlead c4/4\nbass c2/2\nend\n",
+         "music1.txt:7: the voices of a differ in length"},
+        {"unknown voice", head + "pattern a\ndrum c4/4\nend\n", "music1.txt:4: no such voice: drum"},
+        {"unknown wave", "voice lead sine 9 2 40 25\n", "music1.txt:1: no such wave: sine"},
+        {"unknown pattern", head + "pattern a\nlead c4/4\nend\nsong b\n", "music1.txt:6: no such pattern: b"},
+        {"tempo of no whole milliseconds", "tempo 130\n", "music1.txt:1: a tempo must"},
+        {"no song", head + "pattern a\nlead c4/4\nend\n", "a score needs every pattern ended and a song"},
+    };
+    fs::create_directories("sources/music");
+    fs::copy(std::string(KRUMMBOLT_ASSETS_DIR) + "/font.txt", "sources/font.txt");
+    fs::copy(std::string(KRUMMBOLT_ASSETS_DIR) + "/tlo.txt", "sources/tlo.txt");
+    fs::create_directories("out");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fault);
+        std::ofstream("sources/music/music1.txt") << c.score;
+        EXPECT_NE(RunMakeAssets("sources", "out"), 0);
+        EXPECT_TRUE(testing_support::Contains(Errors(), c.message)) << Errors();
+        EXPECT_FALSE(fs::exists("out/music1.ogg"));
+    }
+}
+
+// The page's tracks are the same music in fewer bytes, all three under 400 KB, and the
+// same bytes at every run too.
+TEST(MakeAssets, WritesLighterTracksForTheBrowser)
+{
+    namespace fs = std::filesystem;
+    for (const char* folder : {"browser", "again"}) {
+        fs::create_directories(folder);
+        ASSERT_EQ(std::system((std::string(MAKE_ASSETS) + " --browser '" + KRUMMBOLT_ASSETS_DIR + "' " + folder +
+                               " 2>make_assets.err").c_str()), 0) << Errors();
+    }
+    std::uintmax_t total = 0;
+    for (const char* name : kMusicFiles) {
+        const std::uintmax_t light = fs::file_size(fs::path("browser") / name);
+        EXPECT_LT(light, fs::file_size(fs::path(KRUMMBOLT_STAGE_DIR) / name) * 3 / 4) << name;
+        EXPECT_EQ(testing_support::ReadFile(fs::path("browser") / name),
+                  testing_support::ReadFile(fs::path("again") / name));
+        total += light;
+    }
+    EXPECT_LE(total, 400000u);
 }
 
 TEST(MakeAssets, SaysWhichSoundItCannotWriteAndFails)

@@ -4,7 +4,8 @@
 // and the game-over screen, each screen checked against the picture the desktop
 // end-to-end tests compose (krummbolt-screen-check); no error in the console. Walking
 // and the bomb are played with the keyboard and with the touch controls of a phone,
-// upright and sideways. The first key starts the page's sound, and the burst is played. At an address ending in "?demo" the computer plays level 1 to
+// upright and sideways. The first key starts the page's sound, and the burst is played;
+// level 1's music plays, and the volume sliders and keys are kept. At an address ending in "?demo" the computer plays level 1 to
 // level 2 by itself, until a key ends it. A link's "#level=CODE" plays that level, on a
 // desktop and on a phone, and a code cut short is said on the page over level 1. At
 // "?daily" it plays the day's generated level, the desktop's own. The page installs, plays with the network
@@ -385,6 +386,38 @@ describe("sound", () => {
     // The burst, the player hit by it, and the game-over screen's sound.
     assert.ok((await page.evaluate(() => Module.soundsStarted)) >= 3);
     assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+});
+
+describe("music", () => {
+  // Level 1's track is asked for as the game starts; a browser plays it from the first
+  // key. The sliders set the volumes, which the browser keeps for the next visit, and
+  // the keys move the sliders.
+  it("plays level 1's track from the first key and keeps the volumes the sliders and keys set", async () => {
+    const page = await openGame({});
+    assert.ok((await waitForScreen(page, board(start.x, start.y), loadSeconds)).matched);
+    assert.ok((await page.evaluate(() => Module.musicStarted ?? 0)) >= 1, "no music asked for on level 1");
+    await page.keyboard.press("n");
+    await page.keyboard.press("n");
+    await page.waitForFunction(() => Module.audioContext?.state === "running", { timeout: promptSeconds * 1000 });
+    await page.evaluate(() => {
+      const slider = document.getElementById("music-volume");
+      slider.value = "30";
+      slider.dispatchEvent(new Event("input"));
+    });
+    const kept = (text) => `localStorage.getItem("krummbolt-volumes")?.includes(${JSON.stringify(text)})`;
+    await page.waitForFunction(kept("music-volume 30"), { timeout: promptSeconds * 1000 });
+    await page.keyboard.press(",");
+    await page.waitForFunction(kept("effects-volume 90"), { timeout: promptSeconds * 1000 });
+    assert.equal(await page.$eval("#effects-volume", (slider) => slider.value), "90");
+
+    await page.reload({ waitUntil: "load" });
+    assert.ok((await waitForScreen(page, board(start.x, start.y), loadSeconds)).matched);
+    assert.equal(await page.$eval("#music-volume", (slider) => slider.value), "30");
+    assert.match(await page.evaluate(() => Module.FS.readFile("volumes.txt", { encoding: "utf8" })), /^music-volume 30$/m);
+    assert.deepEqual(page.errors, []);
+    await page.evaluate(() => localStorage.clear());
     await page.close();
   });
 });

@@ -60,6 +60,15 @@ std::int64_t PitchAt(const Voice& voice, int i, int n, int rate)
     return std::clamp<std::int64_t>(hz, 0, rate);
 }
 
+// The triangle's level at phase, from -kUnity to kUnity: up over the first half turn,
+// down over the second.
+std::int64_t TriangleLevel(std::int64_t phase)
+{
+    const std::int64_t half = kTurn / 2;
+    const std::int64_t ramp = phase < half ? phase : kTurn - phase;  // 0 to half
+    return ramp * 4 * kUnity / kTurn - kUnity;
+}
+
 // Adds one voice into the mix, starting at its start.
 void MixVoice(const Voice& voice, int rate, std::vector<std::int32_t>& mix)
 {
@@ -77,8 +86,13 @@ void MixVoice(const Voice& voice, int rate, std::vector<std::int32_t>& mix)
             phase -= kTurn;
             noise.Clock();
         }
+        const std::int64_t gain = Envelope(i, n, attack, release);
+        if (voice.wave == Wave::Triangle) {
+            mix[start + i] += static_cast<std::int32_t>(TriangleLevel(phase) * peak / kUnity * gain / kUnity);
+            continue;
+        }
         const int level = voice.wave == Wave::Square ? (phase < high ? 1 : -1) : noise.Level();
-        mix[start + i] += static_cast<std::int32_t>(level * peak * Envelope(i, n, attack, release) / kUnity);
+        mix[start + i] += static_cast<std::int32_t>(level * peak * gain / kUnity);
     }
 }
 
@@ -129,13 +143,17 @@ std::string WavBytes(const std::vector<std::int16_t>& samples, int rate)
 
 }  // namespace
 
-bool WriteWav(const std::string& path, const std::vector<std::int16_t>& samples, int rate)
+bool WriteWholeFile(const std::string& path, const std::string& bytes)
 {
-    const std::string bytes = WavBytes(samples, rate);
     return WriteBesideAndRename(path, [&](const std::string& temporary) {
         std::ofstream out(temporary, std::ios::binary);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         out.close();
         return !out.fail();
     }) == WriteStep::Done;
+}
+
+bool WriteWav(const std::string& path, const std::vector<std::int16_t>& samples, int rate)
+{
+    return WriteWholeFile(path, WavBytes(samples, rate));
 }

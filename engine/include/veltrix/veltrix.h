@@ -545,10 +545,11 @@ bool RFEndsInsideHeader(std::string archive);
 
 /**
  * @defgroup sound Sound
- * @brief Sound effects over SDL_mixer, for a program that turns them on.
+ * @brief Sound effects and streamed music over SDL_mixer, for a program that turns them on.
  *
  * A program opens audio with one call, loads its effects from files or RF archive
- * members and plays them without waiting; a program that never calls OpenAudio makes
+ * members and plays them without waiting, and plays one piece of music at a time
+ * beside them, looped or once, faded in and out, at a volume of its own; a program that never calls OpenAudio makes
  * no sound and behaves as if the module were not there. The player owns the volume:
  * the key the program names mutes and unmutes, and VELTRIX_AUDIO=0 in the environment
  * starts silent. Without a sound device (none in the machine, SDL_AUDIODRIVER naming a
@@ -627,6 +628,80 @@ bool AudioMuted();
 /// Sets the program's volume, which scales every sound played from now on.
 /// @param volume  from 0 (silent) to 1 (as recorded, the start value)
 void SetAudioVolume(float volume);
+
+/// One piece of music: an Ogg Vorbis file (or RF archive member), kept encoded and
+/// decoded a little at a time while it plays, so a minute of it costs its file's bytes,
+/// not a minute of samples. One piece plays at a time, beside the sound effects, at a
+/// volume of its own. Its stream is opened while audio is open, and closed when audio
+/// closes, as a Sound's samples are.
+class Music {
+public:
+    std::string file;          ///< music file path, or the member name when archive is set
+    std::string archive;       ///< RF archive that holds the music; empty for a plain file
+    std::vector<char> bytes;   ///< the file's encoded bytes, read while audio is open
+    struct SDL_RWops* source;  ///< SDL's reader over bytes, which the stream decodes; null: none
+    struct _Mix_Music* stream; ///< SDL_mixer's stream over source; null: none
+
+    /// Makes an empty piece of music, known to the engine, which opens it when audio opens.
+    Music();
+    /// Stops the music if it is the one playing, closes its stream and leaves the engine.
+    ~Music();
+    /// Not copyable: the engine lists each piece once.
+    Music(const Music&) = delete;
+    /// Not assignable: the engine lists each piece once.
+    Music& operator=(const Music&) = delete;
+
+    /// Whether the music has a stream to play.
+    /// @return true when it was opened while audio is open
+    bool IsOk();
+};
+
+/// Loads a piece of music from an Ogg Vorbis file (or, with archive set, a member of that
+/// RF archive) of up to 16 MiB. Anything else (another format, a file cut short or
+/// broken in its headers) is refused with the reason in the log, and the music plays
+/// nothing. While audio is not open the music is only named, and opened when audio opens.
+///
+/// Logs "Opening music: FILE OK" or "Error opening music: FILE: REASON!", after the
+/// reader's lines (LoadFromRF) for an archive member; nothing while audio is not open.
+/// @param file     the music file, or the member's name in the archive
+/// @param archive  the RF archive, or "" for a plain file
+/// @return a new piece of music, owned by the caller, always; test Music::IsOk
+Music* LoadMusic(std::string file, std::string archive);
+/// Starts a piece of music in place of the one playing, and returns at once. A looped
+/// piece starts again from its beginning the moment it ends, without a gap, until
+/// StopMusic or another PlayMusic; it also starts again when the player turns music
+/// back on and when audio opens again. While muted (the mute key, SetAudioMuted or
+/// SetMusicMuted) a looped piece waits silently for sound to come back, and a piece
+/// played once is dropped. Nothing when audio is not open or the music holds no stream.
+/// @param music    the piece to play; null stops the music
+/// @param loop     true to play it over and over, false to play it once
+/// @param fadeInMs the time the volume takes to rise from silence (0: at once)
+void PlayMusic(Music* music, bool loop, int fadeInMs = 0);
+/// Stops the music, at once or fading it out, and returns at once. A looped piece does
+/// not come back until the next PlayMusic.
+/// @param fadeOutMs the time the volume takes to fall to silence (0: at once)
+void StopMusic(int fadeOutMs = 0);
+/// Whether music is heard now (fading in or out included).
+/// @return true while a piece plays
+bool MusicPlaying();
+/// Sets the music's volume, apart from the effects' volume (SetAudioVolume); it takes
+/// effect at once, on the piece that plays too.
+/// @param volume  from 0 (silent) to 1 (as recorded, the start value)
+void SetMusicVolume(float volume);
+/// Turns the music alone off or on, as the player's music key does; the effects go on.
+/// Turning it off stops the piece that plays; turning it on starts a looped piece again.
+/// Logs "Music off" or "Music on" when it changes.
+/// @param muted  true for no music
+void SetMusicMuted(bool muted);
+/// Whether the music alone is off, by the player's music key or by SetMusicMuted (the
+/// mute key silences it too, but is told by AudioMuted).
+/// @return true while the music is off
+bool MusicMuted();
+/// Names the player's key that turns the music alone off and on (a letter also in the
+/// other case that Caps Lock types); it reaches the program as no key at all. It counts
+/// while audio is open, as the mute key does.
+/// @param musicKey  the key code, as Engine::KeyPressed gives it (KeyNone: none, the start)
+void SetMusicKey(int musicKey);
 
 /** @} */
 

@@ -6,6 +6,7 @@
 #include "board_display.h"
 #include "demo.h"
 #include "game_engine.h"
+#include "game_music.h"
 #include "game_sounds.h"
 #include "generated_levels.h"
 #include "level_reader.h"
@@ -46,6 +47,18 @@ void LoadCurrentLevel()
         LoadLevel(name, game.level);
     }
     StartLevelClock(game.score);
+    if (!game.gameOver) PlayLevelMusic(game.level);
+}
+
+// The key of this frame for the game, once a volume key has been taken: that reaches
+// neither the turn nor a screen that waits for any key.
+int PlayersKey()
+{
+    FollowGameMusic();
+    const int key = engine.KeyPressed();
+    if (!TakeVolumeKey(key)) return key;
+    engine.event.type = 0;
+    return KeyNone;
 }
 
 // Goes to another level than the next one, from the offer of a returning player.
@@ -60,7 +73,7 @@ void GoToLevel(int level)
 // when the window is closed instead, or the key ends a demo.
 bool WaitForKeyOverBackground(Texture* background)
 {
-    for (int frames = 0; !PauseOver(engine.KeyPressed(), engine.event, frames); ++frames) {
+    for (int frames = 0; !PauseOver(PlayersKey(), engine.event, frames); ++frames) {
         DrawBackground(background);
         if (!engine.Update()) return false;
     }
@@ -91,7 +104,7 @@ bool WaitThenNextLevel()
     int frames = 0;
     do {
         if (!engine.Update()) return false;
-    } while (!PauseOver(engine.KeyPressed(), engine.event, frames++));
+    } while (!PauseOver(PlayersKey(), engine.event, frames++));
     if (EndsDemo(engine.event)) return false;
     LoadCurrentLevel();
     if (!game.gameOver) ReachLevel(game.level);
@@ -104,6 +117,7 @@ bool NextLevelScreen()
 {
     const FinishedLevel finished = FinishLevel(game.level, game.score);
     PlayExitSound();
+    FadeOutLevelMusic();
     PrintLabel("NASTEPNY");
     PrintLabel("POZIOM");
     PrintFinishedTime(finished);
@@ -168,7 +182,7 @@ bool PlayTurn(Texture* background)
     if (game.lives <= 0) return DeathScreen(background);
     if (EndsDemo(engine.event)) return false;
     if (DemoGivesUp(game.level)) return NoWayScreen();
-    const int pressed = engine.KeyPressed();
+    const int pressed = PlayersKey();
     if (GamePaused(pressed, engine.event)) return true;  // the board stands as it was drawn
     if (!TakeOffer(pressed, background)) return false;
     CountLevelTurn();
@@ -184,6 +198,7 @@ void GameOverScreen(Texture* background)
     engine << std::string(" ");
     PrintLabel("OVER");
     PlayGameOverSound();
+    FadeToEndMusic();
     WaitForKeyOverBackground(background);
 }
 

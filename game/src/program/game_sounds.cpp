@@ -2,6 +2,7 @@
 #include "game_sounds.h"
 
 #include "game_data.h"
+#include "game_music.h"
 #include "sound_files.h"
 
 #include <veltrix/veltrix.h>
@@ -29,7 +30,9 @@ void Play(const std::unique_ptr<Sound>& sound)
 
 void OpenGameSounds()
 {
-    if (!OpenAudio(kKeyMute)) return;
+    const bool open = OpenAudio(kKeyMute);
+    OpenGameMusic();  // the player's volumes count, and are kept, without a device too
+    if (!open) return;
     for (size_t event = 0; event < kTurnSounds; ++event)
         turnSounds[event].reset(LoadSound(kTurnSoundFiles[event], ""));
     exitSound.reset(LoadSound(SoundFile::Exit, ""));

@@ -7,8 +7,9 @@
 // The key that mutes and unmutes the game's sound.
 constexpr int kKeyMute = 'm';
 
-// Opens audio and loads the effects from the working folder. A game without a sound
-// device, or with a sound file missing, plays on without that sound.
+// Opens audio and loads the effects, and the music (game_music.h), from the working
+// folder. A game without a sound device, or with a sound file missing, plays on without
+// that sound.
 void OpenGameSounds();
 
 // Plays the sound of each kind of event the turn's rules noted, once each.

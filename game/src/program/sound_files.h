@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Zlib
-// The game's sound files, which make_assets writes, the build stages beside the game
-// and the game loads from its working folder. This is their one list: the build reads
-// the names from here too.
+// The game's sound and music files, which make_assets writes, the build stages beside
+// the game and the game loads from its working folder. This is their one list: the
+// build reads the names from here too.
 #ifndef KRUMMBOLT_SOUND_FILES_H
 #define KRUMMBOLT_SOUND_FILES_H
 
@@ -26,6 +26,18 @@ constexpr const char* GameOver = "gameover.wav";
 constexpr std::array<const char*, 7> kTurnSoundFiles = {
     SoundFile::Bomb, SoundFile::Burst, SoundFile::Mine, SoundFile::Crate,
     SoundFile::PickUp, SoundFile::Enemy, SoundFile::Hit,
+};
+
+// The music, one track a stage of the game; make_assets writes each from the score of
+// the same name in assets/music (music1.txt for music1.ogg).
+namespace MusicFile {
+constexpr const char* FirstLevels = "music1.ogg";
+constexpr const char* LaterLevels = "music2.ogg";
+constexpr const char* DemoAndEnd = "music3.ogg";
+}  // namespace MusicFile
+
+constexpr std::array<const char*, 3> kMusicFiles = {
+    MusicFile::FirstLevels, MusicFile::LaterLevels, MusicFile::DemoAndEnd,
 };
 
 #endif
