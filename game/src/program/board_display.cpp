@@ -107,6 +107,11 @@ void DrawBoard(GameState& state)
     PutStatusLine(state);
 }
 
+char CellGlyph(const Cell& cell)
+{
+    return GlyphOf(cell);
+}
+
 void DrawBoard()
 {
     DrawBoard(game);

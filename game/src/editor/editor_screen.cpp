@@ -1,0 +1,303 @@
+// SPDX-License-Identifier: Zlib
+#include "editor_screen.h"
+
+#include "board_display.h"
+#include "demo.h"
+#include "game_engine.h"
+#include "game_loop.h"
+#include "level_code.h"
+#include "level_editor.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <sstream>
+#include <vector>
+
+namespace {
+
+constexpr int kWindowWidth = 640;
+constexpr int kWindowHeight = 480;
+constexpr int kFramesPerSecond = 25;
+constexpr int kBlinkFrames = 8;  // a marked square shows "O" for half of every 8 frames
+
+// The keys of the editor: none is a key of the game's play.
+constexpr int kKeyUndo = 'z' & 0x1f;  // Ctrl+Z
+constexpr int kKeyRedo = 'y' & 0x1f;  // Ctrl+Y
+constexpr int kKeySave = 's' & 0x1f;  // Ctrl+S
+constexpr int kKeyStart = 's';
+
+// The words of each paint, as the row under the paints names the one in hand.
+const char* const kPaintNames[kPaintCount] = {"ERASER", "WALL",  "CRATE", "BRUSH", "FENCE", "MINE",
+                                              "FLAME",  "LIFE",  "ENEMY", "EXIT",  "START"};
+
+enum class Button { Undo, Redo, Check, Save };
+const char* const kButtonNames[] = {"UNDO", "REDO", "CHECK", "SAVE"};
+constexpr int kButtonCount = 4;
+
+void Put(const std::string& piece)
+{
+    engine << piece;
+}
+
+// Words in the font's letters and digits, each after a blank as PrintLabel puts it.
+void PrintWords(const std::string& text)
+{
+    std::istringstream words(text);
+    std::string word;
+    while (words >> word) {
+        if (std::isdigit(static_cast<unsigned char>(word[0])))
+            PrintNumber(std::atoi(word.c_str()));
+        else
+            PrintLabel(word);
+    }
+}
+
+// What the editor's screen holds besides the editor: the paint in hand, the mouse's
+// last square in a stroke, a message and whether leaving waits for a yes.
+struct EditorScreen {
+    LevelEditor editor;
+    Paint paint = Paint::Wall;
+    bool buttonHeld = false;
+    int lastX = -1;
+    int lastY = -1;
+    std::string message;
+    bool askingToLeave = false;
+    int frame = 0;
+
+    explicit EditorScreen(const Level& level) : editor(level) {}
+};
+
+// The glyph of a square of the edited level: the start shows the player.
+char SquareGlyph(const EditorScreen& screen, const CheckVerdict& verdict, int x, int y)
+{
+    const Level& level = screen.editor.level();
+    const bool blinkOn = screen.frame % kBlinkFrames < kBlinkFrames / 2;
+    for (const auto& square : verdict.marked)
+        if (square.first == x && square.second == y && blinkOn) return 'O';
+    Cell cell;
+    cell.kind = x == level.startX && y == level.startY ? CellKind::Player : level.kinds[x][y];
+    return CellGlyph(cell);
+}
+
+void DrawBoardRows(const EditorScreen& screen, const CheckVerdict& verdict)
+{
+    Put("\n\t");
+    for (int i = 0; i < kBoardWidth + 2; ++i) Put("R");
+    Put("\n");
+    for (int y = 0; y < kBoardHeight; ++y) {
+        Put("\t");
+        Put("R");
+        for (int x = 0; x < kBoardWidth; ++x) Put(std::string(1, SquareGlyph(screen, verdict, x, y)));
+        Put("R");
+        Put("\n");
+    }
+    Put("\t");
+    for (int i = 0; i < kBoardWidth + 2; ++i) Put("R");
+    Put("\n");
+}
+
+// The row of paints, each glyph after a blank, then the name of the one in hand.
+void DrawPaints(const EditorScreen& screen)
+{
+    Put("\t");
+    for (int i = 0; i < kPaintCount; ++i) {
+        Put(" ");
+        Cell cell;
+        cell.kind = static_cast<Paint>(i) == Paint::Start ? CellKind::Player : KindOfPaint(static_cast<Paint>(i));
+        Put(std::string(1, CellGlyph(cell)));
+    }
+    Put("\n\t");
+    PrintLabel(kPaintNames[static_cast<int>(screen.paint)]);
+    Put("\n\t");
+    for (const char* name : kButtonNames) PrintLabel(name);
+    Put("\n\t");
+}
+
+void DrawScreen(EditorScreen& screen, const CheckVerdict& verdict, Texture* background)
+{
+    Blit(background, kWindowWidth / 2, kWindowHeight / 2, 0, 1, 1);
+    engine.ClearText();
+    DrawBoardRows(screen, verdict);
+    DrawPaints(screen);
+    if (verdict.state == CheckState::Running)
+        PrintWords("CHECKING " + std::to_string(screen.editor.CheckProgress()) + " OF " +
+                   std::to_string(1 + kCheckBotRuns));
+    else
+        PrintWords(screen.message);
+    Put("\n\t");
+    PrintWords(verdict.words);
+}
+
+// Says a verdict once, in the log, when the check has given it.
+void LogVerdict(const CheckVerdict& verdict, CheckState& logged)
+{
+    if (verdict.state == logged) return;
+    logged = verdict.state;
+    if (verdict.state == CheckState::Winnable || verdict.state == CheckState::NotWinnable)
+        std::printf("Editor check: %s\n", verdict.words.c_str());
+}
+
+void SaveLevel(EditorScreen& screen)
+{
+    std::string name, error;
+    if (!screen.editor.Save(".", name, error)) {
+        screen.message = "NOT SAVED";
+        std::printf("Editor: the level is not saved: %s\n", error.c_str());
+        return;
+    }
+    const std::string code = EncodeLevel(screen.editor.level());
+    screen.message = "SAVED AS LVL " + name.substr(3, 1) + " CODE IN LOG";
+    std::printf("Editor: saved as %s, code %s\n", name.c_str(), code.c_str());
+    std::fprintf(stderr, "krummbolt: the level is saved as %s; its code: %s\n", name.c_str(), code.c_str());
+}
+
+void Press(EditorScreen& screen, Button button)
+{
+    switch (button) {
+    case Button::Undo: screen.editor.Undo(); break;
+    case Button::Redo: screen.editor.Redo(); break;
+    case Button::Check: screen.editor.StartCheck(); break;
+    case Button::Save: SaveLevel(screen); break;
+    }
+}
+
+// The button whose word holds text column `column`, if any.
+bool ButtonAt(int column, Button& button)
+{
+    int start = 1;  // after the tab
+    for (int i = 0; i < kButtonCount; ++i) {
+        const int wordStart = start + 1;
+        const int wordEnd = wordStart + static_cast<int>(std::string(kButtonNames[i]).size());
+        if (column >= wordStart && column < wordEnd) {
+            button = static_cast<Button>(i);
+            return true;
+        }
+        start = wordEnd;
+    }
+    return false;
+}
+
+// A press of the mouse outside the board: a paint or a button under it.
+void ClickOffBoard(EditorScreen& screen, int column, int row)
+{
+    const int paint = (column - kBoardColumn) / 2;
+    if (row == kPaintRow && column >= kBoardColumn && (column - kBoardColumn) % 2 == 0 && paint < kPaintCount)
+        screen.paint = static_cast<Paint>(paint);
+    Button button;
+    if (row == kButtonRow && ButtonAt(column, button)) Press(screen, button);
+}
+
+// Paints every square on the straight way from the last square of the stroke to
+// (x, y), so that a quick drag leaves no gaps.
+void PaintStrokeTo(EditorScreen& screen, int x, int y)
+{
+    if (screen.lastX < 0) {
+        screen.editor.PaintAt(x, y, screen.paint);
+    } else {
+        const int steps = std::max(std::abs(x - screen.lastX), std::abs(y - screen.lastY));
+        for (int i = 1; i <= steps; ++i)
+            screen.editor.PaintAt(screen.lastX + (x - screen.lastX) * i / steps,
+                                  screen.lastY + (y - screen.lastY) * i / steps, screen.paint);
+    }
+    screen.lastX = x;
+    screen.lastY = y;
+}
+
+// The mouse of this frame: a press starts a stroke or clicks a paint or button, a held
+// button paints on, a release ends the stroke.
+void FollowMouse(EditorScreen& screen)
+{
+    const bool held = (SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON(SDL_BUTTON_LEFT)) != 0;
+    const int column = engine.mouse.x / kEditorCellPixels;
+    const int row = engine.mouse.y / kEditorCellPixels;
+    const int x = column - kBoardColumn, y = row - kBoardRow;
+    if (held && !screen.buttonHeld) {
+        screen.editor.BeginStroke();
+        screen.lastX = screen.lastY = -1;
+        if (!OnBoard(x, y)) ClickOffBoard(screen, column, row);
+    }
+    if (held && OnBoard(x, y) && (screen.buttonHeld ? screen.lastX >= 0 : true)) PaintStrokeTo(screen, x, y);
+    if (!held && screen.buttonHeld) screen.editor.EndStroke();
+    screen.buttonHeld = held;
+}
+
+// A key of the editor. False when it leaves the editor.
+bool ActOnEditorKey(EditorScreen& screen, int key)
+{
+    if (key == KeyNone) return true;
+    if (screen.askingToLeave) {
+        screen.askingToLeave = false;
+        screen.message.clear();
+        return key != 'y';
+    }
+    if (key >= '0' && key <= '9') screen.paint = static_cast<Paint>(key - '0');
+    if (key == kKeyStart) screen.paint = Paint::Start;
+    if (key == kKeyUndo) Press(screen, Button::Undo);
+    if (key == kKeyRedo) Press(screen, Button::Redo);
+    if (key == KeyReturn) Press(screen, Button::Check);
+    if (key == kKeySave) Press(screen, Button::Save);
+    if (key == KeyEscape) {
+        if (!screen.editor.Unsaved()) return false;
+        screen.askingToLeave = true;
+        screen.message = "UNSAVED CHANGES PRESS Y TO LEAVE";
+    }
+    return true;
+}
+
+// The level the editor starts with: source's, or an empty board when it has none or
+// cannot be read.
+Level StartingLevel(const std::optional<std::string>& source)
+{
+    Level level = EmptyLevel();
+    std::string error;
+    if (!source || ReadEditedLevel(*source, level, error)) return level;
+    std::fprintf(stderr, "krummbolt: the level cannot be edited: %s. The editor starts with an empty board.\n",
+                 error.c_str());
+    std::printf("Error editing the level of --edit: %s!\n", error.c_str());
+    return EmptyLevel();
+}
+
+// The window, the font and the background, as the game opens them.
+int OpenEditorWindow(std::unique_ptr<Texture>& background)
+{
+    engine.SetCaption(GameCaption() + " (editor)");
+    engine.EnableComforts({});
+    if (!engine.Init(kWindowWidth, kWindowHeight, 32, SDL_DOUBLEBUF, Renderer::OpenGL)) return kExitNoWindowOrFont;
+    if (!engine.TextMode("font.png", 16, 16)) return kExitNoWindowOrFont;
+    engine.SetFPSLimit(kFramesPerSecond);
+    background.reset(LoadIMG("tlo.png", ""));
+    return background->IsOk() ? kExitOk : kExitNoBackground;
+}
+
+// A close of the window with unsaved changes is asked about as Escape is.
+bool KeepsOpen(EditorScreen& screen)
+{
+    if (!screen.editor.Unsaved() || screen.askingToLeave) return false;
+    engine.quit = false;
+    return ActOnEditorKey(screen, KeyEscape);
+}
+
+}  // namespace
+
+int RunEditor(const std::optional<std::string>& source)
+{
+    EditorScreen screen(StartingLevel(source));
+    std::unique_ptr<Texture> background;
+    const int failure = OpenEditorWindow(background);
+    if (failure != kExitOk) return failure;
+    std::printf("Editor: started\n");
+    CheckState logged = CheckState::None;
+    for (;; ++screen.frame) {
+        const CheckVerdict& verdict = screen.editor.Poll();
+        LogVerdict(verdict, logged);
+        DrawScreen(screen, verdict, background.get());
+        if (!engine.Update() && !KeepsOpen(screen)) break;
+        FollowMouse(screen);
+        if (!ActOnEditorKey(screen, engine.KeyPressed())) break;
+    }
+    std::printf("Editor: closed\n");
+    return kExitOk;
+}
