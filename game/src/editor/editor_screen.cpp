@@ -61,6 +61,7 @@ struct EditorScreen {
     LevelEditor editor;
     Paint paint = Paint::Wall;
     bool buttonHeld = false;
+    bool strokeOnBoard = false;  // a stroke that starts off the board paints nothing
     int lastX = -1;
     int lastY = -1;
     std::string message;
@@ -206,22 +207,38 @@ void PaintStrokeTo(EditorScreen& screen, int x, int y)
     screen.lastY = y;
 }
 
-// The mouse of this frame: a press starts a stroke or clicks a paint or button, a held
-// button paints on, a release ends the stroke.
-void FollowMouse(EditorScreen& screen)
+// The stroke at window pixel (x, y): its square painted, or, at the press that starts
+// it off the board, the paint or button there clicked.
+void StrokeAt(EditorScreen& screen, int pixelX, int pixelY, bool starts)
 {
-    const bool held = (SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON(SDL_BUTTON_LEFT)) != 0;
-    const int column = engine.mouse.x / kEditorCellPixels;
-    const int row = engine.mouse.y / kEditorCellPixels;
+    const int column = pixelX / kEditorCellPixels, row = pixelY / kEditorCellPixels;
     const int x = column - kBoardColumn, y = row - kBoardRow;
-    if (held && !screen.buttonHeld) {
+    if (starts) {
         screen.editor.BeginStroke();
         screen.lastX = screen.lastY = -1;
-        if (!OnBoard(x, y)) ClickOffBoard(screen, column, row);
+        screen.strokeOnBoard = OnBoard(x, y);
+        if (!screen.strokeOnBoard) ClickOffBoard(screen, column, row);
     }
-    if (held && OnBoard(x, y) && (screen.buttonHeld ? screen.lastX >= 0 : true)) PaintStrokeTo(screen, x, y);
-    if (!held && screen.buttonHeld) screen.editor.EndStroke();
-    screen.buttonHeld = held;
+    if (screen.strokeOnBoard && OnBoard(x, y)) PaintStrokeTo(screen, x, y);
+}
+
+// The mouse of this frame, by its events, which come one a frame in their order, so
+// that a click quicker than a frame still paints: a press of the left button starts a
+// stroke, its release ends it, and in between the stroke follows the mouse.
+void FollowMouse(EditorScreen& screen)
+{
+    const SDL_Event& event = engine.event;
+    const bool left = event.button.button == SDL_BUTTON_LEFT;
+    if (event.type == SDL_MOUSEBUTTONDOWN && left) {
+        screen.buttonHeld = true;
+        StrokeAt(screen, event.button.x, event.button.y, true);
+    } else if (event.type == SDL_MOUSEBUTTONUP && left && screen.buttonHeld) {
+        StrokeAt(screen, event.button.x, event.button.y, false);
+        screen.editor.EndStroke();
+        screen.buttonHeld = false;
+    } else if (screen.buttonHeld) {
+        StrokeAt(screen, engine.mouse.x, engine.mouse.y, false);
+    }
 }
 
 // A key of the editor. False when it leaves the editor.
