@@ -93,6 +93,12 @@ TEST(Editor, TheMousePaintsUndoRedoCheckAndSaveIntoTheNextFreeFileWhichTheGamePl
     expected.startX = expected.startY = 0;
     expected.kinds[3][0] = CellKind::Exit;
     for (int x = 0; x <= 5; ++x) expected.kinds[x][2] = CellKind::Wall;
+    // The board as the game draws it, the player on the start, down to its lower frame.
+    Fixture painted;
+    painted.Put(3, 0, '9');
+    for (int x = 0; x <= 5; ++x) painted.Put(x, 2, '5');
+    const RgbaImage paintedScreen = ComposeScreen(BoardText(painted.Drawn(0, 0), 3, 0));
+    EXPECT_LT(ScreenMismatch(editor, {paintedScreen}, "painted", 0, 18), kSameCell);
 
     ClickButton(editor, kCheckButton);
     ASSERT_TRUE(LogHas("Editor check: WINNABLE BOT WON 20 OF 20", kCheckSeconds)) << testing_support::ReadLog();

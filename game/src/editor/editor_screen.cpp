@@ -55,6 +55,8 @@ void PrintWords(const std::string& text)
     }
 }
 
+}  // namespace
+
 // What the editor's screen holds besides the editor: the paint in hand, the mouse's
 // last square in a stroke, a message and whether leaving waits for a yes.
 struct EditorScreen {
@@ -70,6 +72,8 @@ struct EditorScreen {
 
     explicit EditorScreen(const Level& level) : editor(level) {}
 };
+
+namespace {
 
 // The glyph of a square of the edited level: the start shows the player.
 char SquareGlyph(const EditorScreen& screen, const CheckVerdict& verdict, int x, int y)
@@ -133,10 +137,10 @@ void DrawScreen(EditorScreen& screen, const CheckVerdict& verdict, Texture* back
 }
 
 // Says a verdict once, in the log, when the check has given it.
-void LogVerdict(const CheckVerdict& verdict, CheckState& logged)
+void LogVerdict(const CheckVerdict& verdict, int& logged)
 {
-    if (verdict.state == logged) return;
-    logged = verdict.state;
+    if (static_cast<int>(verdict.state) == logged) return;
+    logged = static_cast<int>(verdict.state);
     if (verdict.state == CheckState::Winnable || verdict.state == CheckState::NotWinnable)
         std::printf("Editor check: %s\n", verdict.words.c_str());
 }
@@ -277,18 +281,6 @@ Level StartingLevel(const std::optional<std::string>& source)
     return EmptyLevel();
 }
 
-// The window, the font and the background, as the game opens them.
-int OpenEditorWindow(std::unique_ptr<Texture>& background)
-{
-    engine.SetCaption(GameCaption() + " (editor)");
-    engine.EnableComforts({});
-    if (!engine.Init(kWindowWidth, kWindowHeight, 32, SDL_DOUBLEBUF, Renderer::OpenGL)) return kExitNoWindowOrFont;
-    if (!engine.TextMode("font.png", 16, 16)) return kExitNoWindowOrFont;
-    engine.SetFPSLimit(kFramesPerSecond);
-    background.reset(LoadIMG("tlo.png", ""));
-    return background->IsOk() ? kExitOk : kExitNoBackground;
-}
-
 // A close of the window with unsaved changes is asked about as Escape is.
 bool KeepsOpen(EditorScreen& screen)
 {
@@ -299,21 +291,44 @@ bool KeepsOpen(EditorScreen& screen)
 
 }  // namespace
 
+EditorSession::EditorSession(const std::optional<std::string>& source)
+    : screen_(std::make_unique<EditorScreen>(StartingLevel(source)))
+{
+}
+
+EditorSession::~EditorSession() = default;
+
+int EditorSession::Open()
+{
+    engine.SetCaption(GameCaption() + " (editor)");
+    engine.EnableComforts({});
+    if (!engine.Init(kWindowWidth, kWindowHeight, 32, SDL_DOUBLEBUF, Renderer::OpenGL)) return kExitNoWindowOrFont;
+    if (!engine.TextMode("font.png", 16, 16)) return kExitNoWindowOrFont;
+    engine.SetFPSLimit(kFramesPerSecond);
+    background_.reset(LoadIMG("tlo.png", ""));
+    if (!background_->IsOk()) return kExitNoBackground;
+    std::printf("Editor: started\n");
+    return kExitOk;
+}
+
+bool EditorSession::Frame()
+{
+    EditorScreen& screen = *screen_;
+    ++screen.frame;
+    const CheckVerdict& verdict = screen.editor.Poll();
+    LogVerdict(verdict, loggedState_);
+    DrawScreen(screen, verdict, background_.get());
+    if (!engine.Update() && !KeepsOpen(screen)) return false;
+    FollowMouse(screen);
+    return ActOnEditorKey(screen, engine.KeyPressed());
+}
+
 int RunEditor(const std::optional<std::string>& source)
 {
-    EditorScreen screen(StartingLevel(source));
-    std::unique_ptr<Texture> background;
-    const int failure = OpenEditorWindow(background);
+    EditorSession session(source);
+    const int failure = session.Open();
     if (failure != kExitOk) return failure;
-    std::printf("Editor: started\n");
-    CheckState logged = CheckState::None;
-    for (;; ++screen.frame) {
-        const CheckVerdict& verdict = screen.editor.Poll();
-        LogVerdict(verdict, logged);
-        DrawScreen(screen, verdict, background.get());
-        if (!engine.Update() && !KeepsOpen(screen)) break;
-        FollowMouse(screen);
-        if (!ActOnEditorKey(screen, engine.KeyPressed())) break;
+    while (session.Frame()) {
     }
     std::printf("Editor: closed\n");
     return kExitOk;

@@ -9,14 +9,36 @@
 #ifndef KRUMMBOLT_EDITOR_SCREEN_H
 #define KRUMMBOLT_EDITOR_SCREEN_H
 
+#include <memory>
 #include <optional>
 #include <string>
+
+struct EditorScreen;
+class Texture;
 
 // Edits the level of source (a level file or a code, level_editor.h's
 // ReadEditedLevel), or an empty board without one or when source cannot be read (which
 // is said on standard error and in the log). Saves into the working folder. The
 // program's exit code (game_loop.h's).
 int RunEditor(const std::optional<std::string>& source);
+
+// The editor's frames one by one, for RunEditor and for a benchmark that feeds it events.
+class EditorSession {
+public:
+    // The editor on source's level, as RunEditor takes it.
+    explicit EditorSession(const std::optional<std::string>& source);
+    ~EditorSession();
+    // Opens the window, the font and the background as the game does: an exit code.
+    int Open();
+    // Draws the editor, ends the frame (Engine::Update) and acts on its mouse event or
+    // key. False once the editor is left.
+    bool Frame();
+
+private:
+    std::unique_ptr<EditorScreen> screen_;
+    std::unique_ptr<Texture> background_;
+    int loggedState_ = 0;
+};
 
 // The window's text cell of the board's square (x, y), and of the editor's rows, for
 // the mouse: a cell is 16 pixels square, the board's top left square in column 2, row 2.
