@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Zlib
 // The level editor of the real krummbolt program (--edit) under X: the mouse paints by
 // clicks and drags, undo and redo by button and key, the check's verdicts in the log,
-// saving into the next free level file that the game then plays, leaving with unsaved
+// playing the level at once, saving into the next free level file that the game then plays, leaving with unsaved
 // changes only after a yes, and bad input giving an empty board.
 #include "game_harness.h"
 #include "level_code.h"
@@ -71,7 +71,7 @@ void Stage()
     StageBackground();
 }
 
-TEST(Editor, TheMousePaintsUndoRedoCheckAndSaveIntoTheNextFreeFileWhichTheGamePlays)
+TEST(Editor, TheMousePaintsUndoRedoCheckPlayAndSaveIntoTheNextFreeFileWhichTheGamePlays)
 {
     Stage();
     { std::ofstream("lvlC.txt") << "a level of the player's\n"; }
@@ -102,6 +102,13 @@ TEST(Editor, TheMousePaintsUndoRedoCheckAndSaveIntoTheNextFreeFileWhichTheGamePl
 
     ClickButton(editor, kCheckButton);
     ASSERT_TRUE(LogHas("Editor check: WINNABLE BOT WON 20 OF 20", kCheckSeconds)) << testing_support::ReadLog();
+    // Played at once: the game's board, the exit, and back to the level as it was.
+    editor.Type("ctrl+p");
+    EXPECT_LT(ScreenMismatch(editor, ComposeScreen(BoardText(painted.Drawn(0, 0), 3, 0)), "played"), kSameCell);
+    editor.Type("Right Right Right");
+    EXPECT_TRUE(LogHas("Editor: played the level, won", kPrompt)) << testing_support::ReadLog();
+    EXPECT_LT(ScreenMismatch(editor, {paintedScreen}, "after_play", 0, 18), kSameCell);
+
     editor.Type("ctrl+s");
     ASSERT_TRUE(LogHas("Editor: saved as lvlD.txt, code " + EncodeLevel(expected), kPrompt))
         << testing_support::ReadLog();
@@ -140,6 +147,8 @@ TEST(Editor, TheCheckSaysWhyALevelCannotBeWonAndSavesNothing)
         << testing_support::ReadLog();
     editor.Type("ctrl+s");
     EXPECT_TRUE(LogHas("Editor: the level is not saved", kPrompt));
+    editor.Type("ctrl+p q");  // played, and left with the game's quit key
+    EXPECT_TRUE(LogHas("Editor: played the level, left", kPrompt)) << testing_support::ReadLog();
 
     editor.Type("Escape");  // unsaved changes: it asks, and another key stays
     editor.Type("a");

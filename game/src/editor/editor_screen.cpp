@@ -5,13 +5,17 @@
 #include "demo.h"
 #include "game_engine.h"
 #include "game_loop.h"
+#include "game_sounds.h"
 #include "level_code.h"
 #include "level_editor.h"
+#include "level_solver.h"
+#include "turn_rules.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <sstream>
 #include <vector>
@@ -27,15 +31,16 @@ constexpr int kBlinkFrames = 8;  // a marked square shows "O" for half of every 
 constexpr int kKeyUndo = 'z' & 0x1f;  // Ctrl+Z
 constexpr int kKeyRedo = 'y' & 0x1f;  // Ctrl+Y
 constexpr int kKeySave = 's' & 0x1f;  // Ctrl+S
+constexpr int kKeyPlay = 'p' & 0x1f;  // Ctrl+P
 constexpr int kKeyStart = 's';
 
 // The words of each paint, as the row under the paints names the one in hand.
 const char* const kPaintNames[kPaintCount] = {"ERASER", "WALL",  "CRATE", "BRUSH", "FENCE", "MINE",
                                               "FLAME",  "LIFE",  "ENEMY", "EXIT",  "START"};
 
-enum class Button { Undo, Redo, Check, Save };
-const char* const kButtonNames[] = {"UNDO", "REDO", "CHECK", "SAVE"};
-constexpr int kButtonCount = 4;
+enum class Button { Undo, Redo, Check, Save, Play };
+const char* const kButtonNames[] = {"UNDO", "REDO", "CHECK", "SAVE", "PLAY"};
+constexpr int kButtonCount = 5;
 
 void Put(const std::string& piece)
 {
@@ -69,6 +74,7 @@ struct EditorScreen {
     std::string message;
     bool askingToLeave = false;
     int frame = 0;
+    Texture* background = nullptr;  // the session's
 
     explicit EditorScreen(const Level& level) : editor(level) {}
 };
@@ -159,6 +165,43 @@ void SaveLevel(EditorScreen& screen)
     std::fprintf(stderr, "krummbolt: the level is saved as %s; its code: %s\n", name.c_str(), code.c_str());
 }
 
+// How a play of the level ended.
+enum class PlayEnd { Won, Lost, Left, Closed };
+
+// The maker plays the level at once, as the game plays a level from its start, with
+// its sounds; the exit, the last life lost or the quit key ends it. The editor's level
+// is not touched.
+PlayEnd PlayLevel(const Level& level, Texture* background)
+{
+    game = StartOf(level, true);
+    bool won = false;
+    const TurnHooks hooks{[&won] {
+                              won = true;
+                              return false;
+                          },
+                          [] {
+                              engine.ClearText();
+                              DrawBoard(game);
+                          }};
+    while (engine.Update()) {
+        Blit(background, kWindowWidth / 2, kWindowHeight / 2, 0, 1, 1);
+        if (game.gameOver) return PlayEnd::Left;  // the quit key, which also takes the lives
+        if (game.lives <= 0) return PlayEnd::Lost;
+        if (!PlayFrame(TurnKey(engine.KeyPressed()), hooks)) return won ? PlayEnd::Won : PlayEnd::Left;
+        PlayTurnSounds();
+    }
+    return PlayEnd::Closed;  // the editor's next frame asks about it
+}
+
+void Play(EditorScreen& screen)
+{
+    const char* const words[] = {"YOU WON", "YOU LOST", "", ""};
+    const char* const logged[] = {"won", "lost", "left", "closed"};
+    const PlayEnd end = PlayLevel(screen.editor.level(), screen.background);
+    screen.message = words[static_cast<int>(end)];
+    std::printf("Editor: played the level, %s\n", logged[static_cast<int>(end)]);
+}
+
 void Press(EditorScreen& screen, Button button)
 {
     switch (button) {
@@ -166,6 +209,7 @@ void Press(EditorScreen& screen, Button button)
     case Button::Redo: screen.editor.Redo(); break;
     case Button::Check: screen.editor.StartCheck(); break;
     case Button::Save: SaveLevel(screen); break;
+    case Button::Play: Play(screen); break;
     }
 }
 
@@ -260,6 +304,7 @@ bool ActOnEditorKey(EditorScreen& screen, int key)
     if (key == kKeyRedo) Press(screen, Button::Redo);
     if (key == KeyReturn) Press(screen, Button::Check);
     if (key == kKeySave) Press(screen, Button::Save);
+    if (key == kKeyPlay) Press(screen, Button::Play);
     if (key == KeyEscape) {
         if (!screen.editor.Unsaved()) return false;
         screen.askingToLeave = true;
@@ -307,6 +352,9 @@ int EditorSession::Open()
     engine.SetFPSLimit(kFramesPerSecond);
     background_.reset(LoadIMG("tlo.png", ""));
     if (!background_->IsOk()) return kExitNoBackground;
+    screen_->background = background_.get();
+    OpenGameSounds();
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
     std::printf("Editor: started\n");
     return kExitOk;
 }
