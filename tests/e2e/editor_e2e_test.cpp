@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Zlib
 // The level editor of the real krummbolt program (--edit) under X: the mouse paints by
 // clicks and drags, undo and redo by button and key, the check's verdicts in the log,
-// playing the level at once, saving into the next free level file that the game then plays, leaving with unsaved
+// watching the bot's run, playing the level at once, saving into the next free level file that the game then plays, leaving with unsaved
 // changes only after a yes, and bad input giving an empty board.
 #include "game_harness.h"
 #include "level_code.h"
@@ -71,7 +71,7 @@ void Stage()
     StageBackground();
 }
 
-TEST(Editor, TheMousePaintsUndoRedoCheckPlayAndSaveIntoTheNextFreeFileWhichTheGamePlays)
+TEST(Editor, TheMousePaintsUndoRedoCheckWatchPlayAndSaveIntoTheNextFreeFileWhichTheGamePlays)
 {
     Stage();
     { std::ofstream("lvlC.txt") << "a level of the player's\n"; }
@@ -102,6 +102,9 @@ TEST(Editor, TheMousePaintsUndoRedoCheckPlayAndSaveIntoTheNextFreeFileWhichTheGa
 
     ClickButton(editor, kCheckButton);
     ASSERT_TRUE(LogHas("Editor check: WINNABLE BOT WON 20 OF 20", kCheckSeconds)) << testing_support::ReadLog();
+    editor.Type("ctrl+w");  // the bot's first run, to its exit
+    EXPECT_TRUE(LogHas("Editor: watched the bot's run 1\n", kPrompt)) << testing_support::ReadLog();
+
     // Played at once: the game's board, the exit, and back to the level as it was.
     editor.Type("ctrl+p");
     EXPECT_LT(ScreenMismatch(editor, ComposeScreen(BoardText(painted.Drawn(0, 0), 3, 0)), "played"), kSameCell);

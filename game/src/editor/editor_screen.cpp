@@ -2,6 +2,7 @@
 #include "editor_screen.h"
 
 #include "board_display.h"
+#include "bot_runs.h"
 #include "demo.h"
 #include "game_engine.h"
 #include "game_loop.h"
@@ -32,15 +33,16 @@ constexpr int kKeyUndo = 'z' & 0x1f;  // Ctrl+Z
 constexpr int kKeyRedo = 'y' & 0x1f;  // Ctrl+Y
 constexpr int kKeySave = 's' & 0x1f;  // Ctrl+S
 constexpr int kKeyPlay = 'p' & 0x1f;  // Ctrl+P
+constexpr int kKeyWatch = 'w' & 0x1f;  // Ctrl+W
 constexpr int kKeyStart = 's';
 
 // The words of each paint, as the row under the paints names the one in hand.
 const char* const kPaintNames[kPaintCount] = {"ERASER", "WALL",  "CRATE", "BRUSH", "FENCE", "MINE",
                                               "FLAME",  "LIFE",  "ENEMY", "EXIT",  "START"};
 
-enum class Button { Undo, Redo, Check, Save, Play };
-const char* const kButtonNames[] = {"UNDO", "REDO", "CHECK", "SAVE", "PLAY"};
-constexpr int kButtonCount = 5;
+enum class Button { Undo, Redo, Check, Save, Play, Watch };
+const char* const kButtonNames[] = {"UNDO", "REDO", "CHECK", "SAVE", "PLAY", "WATCH"};
+constexpr int kButtonCount = 6;
 
 void Put(const std::string& piece)
 {
@@ -202,6 +204,38 @@ void Play(EditorScreen& screen)
     std::printf("Editor: played the level, %s\n", logged[static_cast<int>(end)]);
 }
 
+// The bot's run of the check, replayed frame by frame on a match with the run's own
+// dice, so that it plays as it did; any key or click ends it. False when the window is
+// closed meanwhile.
+bool WatchRun(const Level& level, const CheckVerdict& verdict, Texture* background)
+{
+    Match match = BotRunMatch(level, verdict.watchSeed);
+    const TurnHooks hooks{[] { return false; },
+                          [&match] {
+                              engine.ClearText();
+                              DrawBoard(match);
+                          }};
+    for (int key : verdict.watchKeys) {
+        if (!engine.Update()) return false;
+        if (engine.KeyPressed() != KeyNone || engine.event.type == SDL_MOUSEBUTTONDOWN) return true;
+        Blit(background, kWindowWidth / 2, kWindowHeight / 2, 0, 1, 1);
+        if (!PlayFrame(match, key, hooks)) return true;  // the exit
+    }
+    return true;
+}
+
+void Watch(EditorScreen& screen)
+{
+    const CheckVerdict& verdict = screen.editor.Poll();
+    if (verdict.state != CheckState::Winnable || verdict.watchKeys.empty()) {
+        screen.message = "CHECK IT FIRST";
+        return;
+    }
+    const bool open = WatchRun(screen.editor.level(), verdict, screen.background);
+    screen.message.clear();
+    std::printf("Editor: watched the bot's run %u%s\n", verdict.watchSeed, open ? "" : ", closed");
+}
+
 void Press(EditorScreen& screen, Button button)
 {
     switch (button) {
@@ -210,6 +244,7 @@ void Press(EditorScreen& screen, Button button)
     case Button::Check: screen.editor.StartCheck(); break;
     case Button::Save: SaveLevel(screen); break;
     case Button::Play: Play(screen); break;
+    case Button::Watch: Watch(screen); break;
     }
 }
 
@@ -305,6 +340,7 @@ bool ActOnEditorKey(EditorScreen& screen, int key)
     if (key == KeyReturn) Press(screen, Button::Check);
     if (key == kKeySave) Press(screen, Button::Save);
     if (key == kKeyPlay) Press(screen, Button::Play);
+    if (key == kKeyWatch) Press(screen, Button::Watch);
     if (key == KeyEscape) {
         if (!screen.editor.Unsaved()) return false;
         screen.askingToLeave = true;

@@ -5,7 +5,8 @@
 //
 // Keys: 0 eraser, 1 wall, 2 crate, 3 brush, 4 fence, 5 mine, 6 longer flames,
 // 7 life, 8 enemy, 9 exit, s start; Ctrl+Z undo, Ctrl+Y redo, Return check, Ctrl+S
-// save, Ctrl+P play (the game's keys, until the exit, the last life or q), Escape
+// save, Ctrl+P play (the game's keys, until the exit, the last life or q), Ctrl+W
+// watch the bot's run of the check (any key or click ends it), Escape
 // leave (with unsaved changes, y then leaves and any other key stays).
 #ifndef KRUMMBOLT_EDITOR_SCREEN_H
 #define KRUMMBOLT_EDITOR_SCREEN_H
@@ -47,6 +48,6 @@ constexpr int kEditorCellPixels = 16;
 constexpr int kBoardColumn = 2;
 constexpr int kBoardRow = 2;
 constexpr int kPaintRow = 19;    // the paints, one every second column from column 2
-constexpr int kButtonRow = 21;   // UNDO REDO CHECK SAVE PLAY, each word after a blank
+constexpr int kButtonRow = 21;   // UNDO REDO CHECK SAVE PLAY WATCH, each word after a blank
 
 #endif

@@ -101,8 +101,12 @@ struct LevelEditor::Check {
         }
         std::vector<int> wonFrames;
         for (int seed = 1; seed <= kCheckBotRuns && !cancelled; ++seed) {
-            const BotRun run = PlayBotRun(level, static_cast<unsigned>(seed));
+            BotRun run = PlayBotRun(level, static_cast<unsigned>(seed));
             if (run.won) wonFrames.push_back(run.frames);
+            if (result.watchKeys.empty() || (run.won && wonFrames.size() == 1)) {
+                result.watchSeed = static_cast<unsigned>(seed);
+                result.watchKeys = std::move(run.keys);
+            }
             progress = 1 + seed;
         }
         result.state = CheckState::Winnable;

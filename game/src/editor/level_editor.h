@@ -40,6 +40,8 @@ struct CheckVerdict {
     int botWins = 0;
     int botRuns = 0;
     int medianFrames = -1;                    // of the bot's won runs; -1 without one
+    unsigned watchSeed = 0;                   // a run to watch: the first won (else the first)
+    std::vector<int> watchKeys;               // its keys, one a frame (bot_runs.h's BotRun)
 };
 
 // The bot's runs of a check.

@@ -2,8 +2,10 @@
 // The level editor's state without a window: strokes as single undo steps, undo and
 // redo, the check's verdicts with their reasons and marked squares, an edit clearing
 // the verdict, saving only a proven level into the next free file, and bad sources.
+#include "bot_runs.h"
 #include "level_code.h"
 #include "level_editor.h"
+#include "turn_rules.h"
 
 #include <gtest/gtest.h>
 
@@ -135,6 +137,14 @@ TEST(LevelEditor, AShippedLevelIsWinnableWithTheBotsRecord)
     EXPECT_EQ(verdict.botRuns, kCheckBotRuns);
     EXPECT_GT(verdict.botWins, 0);
     EXPECT_GT(verdict.medianFrames, 0);
+
+    // The run kept for watching is a won one, and replays as it was played.
+    Match match = BotRunMatch(editor.level(), verdict.watchSeed);
+    bool won = false;
+    const TurnHooks hooks{[&won] { return !(won = true); }, [&match] { SettleBoard(match.board); }};
+    for (int key : verdict.watchKeys)
+        if (!PlayFrame(match, key, hooks)) break;
+    EXPECT_TRUE(won);
 }
 
 TEST(LevelEditor, AnEditClearsTheVerdictAndARunningCheck)
