@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <thread>
 #include <utility>
 
@@ -106,6 +107,28 @@ bool Game::RegainFocus()
 void Game::Type(const std::string& keys)
 {
     Xdotool("key --delay 150 " + keys);
+    Pause(0.15);
+}
+
+void Game::Click(int x, int y)
+{
+    Xdotool("mousemove --window " + std::to_string(window_) + " " + std::to_string(x) + " " + std::to_string(y) +
+            " click 1");
+    Pause(0.15);
+}
+
+void Game::Drag(int fromX, int fromY, int toX, int toY)
+{
+    const auto moveTo = [this](int x, int y) {
+        Xdotool("mousemove --window " + std::to_string(window_) + " " + std::to_string(x) + " " + std::to_string(y));
+        Pause(0.1);
+    };
+    moveTo(fromX, fromY);
+    Xdotool("mousedown 1");
+    constexpr int kSteps = 3;
+    for (int step = 1; step <= kSteps; ++step)
+        moveTo(fromX + (toX - fromX) * step / kSteps, fromY + (toY - fromY) * step / kSteps);
+    Xdotool("mouseup 1");
     Pause(0.15);
 }
 

@@ -47,6 +47,11 @@ public:
     // Types keys, xdotool names separated by spaces ("Right space q"), one at a time
     // with a pause longer than a frame between them.
     void Type(const std::string& keys);
+    // Clicks the left mouse button at pixel (x, y) of the window. Drag presses it at
+    // the first pixel, moves to the second in a few steps a frame or more apart, and
+    // lets it go there.
+    void Click(int x, int y);
+    void Drag(int fromX, int fromY, int toX, int toY);
     // Holds left Alt and F4 until the program ends (up to seconds: the engine reads
     // held keys once a frame, and frames may be slow), then lets both go. The exit
     // code, or -1 when the program is still running.

@@ -108,6 +108,11 @@ void DrawBoard(GameState& state)
     PutStatusLine(state);
 }
 
+char CellGlyph(const Cell& cell)
+{
+    return GlyphOf(cell);
+}
+
 void DrawBoard()
 {
     DrawBoard(game);

@@ -14,6 +14,12 @@ struct GameState;
 void DrawBoard(GameState& state);
 void DrawBoard();
 
+struct Cell;
+
+// The glyph that the board shows for a cell, before the draw-time changes: the level
+// editor draws its board with the game's pictures.
+char CellGlyph(const Cell& cell);
+
 // Streams a space, then a word of capital letters A-Z in the font's letter glyphs.
 void PrintLabel(std::string text);
 

@@ -28,6 +28,9 @@ GameOptions ParseGameOptions(int argc, const char* const* argv)
             ++i;
         } else if (argument == "--play") {
             options.play = i + 1 < argc ? argv[++i] : "";
+        } else if (argument == "--edit") {
+            const bool levelFollows = i + 1 < argc && std::string(argv[i + 1]).rfind("--", 0) != 0;
+            options.edit = levelFollows ? std::optional<std::string>(argv[++i]) : std::nullopt;
         }
     }
     return options;

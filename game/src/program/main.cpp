@@ -1,17 +1,19 @@
 // SPDX-License-Identifier: Zlib
 // Krummbolt: lay bombs, break crates, beat the enemies and find each level's exit.
 //
-//   krummbolt [--demo] [--level N] [--play LEVEL]
+//   krummbolt [--demo] [--level N] [--play LEVEL] [--edit [LEVEL]]
 //             [--daily [--date YYYY-MM-DD] | --endless [--seed S]]
 //
 // With --demo the computer plays (demo.h); with --level the game starts at a level
 // reached before (player_progress.h); with --play the game is the one level LEVEL: a
 // level file, a level code or a link with one (level_code.h), and one that cannot be
 // played is said on standard error and in the log, and the game starts at level 1 as
-// without it. --daily plays the day's generated level, --endless one generated level
-// after another (generated_levels.h). Other arguments are ignored, as the game has
-// always done.
+// without it. With --edit the level editor (editor_screen.h) runs instead of the game,
+// on LEVEL (a level file or a code) or an empty board. --daily plays the day's
+// generated level, --endless one generated level after another (generated_levels.h).
+// Other arguments are ignored, as the game has always done.
 #include "demo.h"
+#include "editor_screen.h"
 #include "game_loop.h"
 #include "game_options.h"
 #include "generated_levels.h"
@@ -52,6 +54,7 @@ int main(int argc, char** argv)
     std::signal(SIGXFSZ, SIG_IGN);
     const GameOptions options = ParseGameOptions(argc, argv);
     if (!options.error.empty()) return RefuseCommandLine(options.error);
+    if (options.edit) return RunEditor(*options.edit);
     LevelPlan plan;
     std::string planError;
     if (!ReadLevelPlan(std::vector<std::string>(argv + 1, argv + argc), plan, planError))

@@ -1,0 +1,300 @@
+// SPDX-License-Identifier: Zlib
+#include "level_editor.h"
+
+#include "bot_runs.h"
+#include "file_writes.h"
+#include "level_check.h"
+#include "level_code.h"
+#include "level_solver.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+
+namespace {
+
+constexpr int kFramesPerSecond = 25;
+
+// Text in the capital letters and digits the game's font draws: the rest as spaces.
+std::string InFontLetters(const std::string& text)
+{
+    std::string shown;
+    for (char c : text) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        shown += std::isalnum(u) ? static_cast<char>(std::toupper(u)) : ' ';
+    }
+    return shown;
+}
+
+std::vector<std::pair<int, int>> SquaresOf(const Level& level, int kind)
+{
+    std::vector<std::pair<int, int>> squares;
+    for (int y = 0; y < kBoardHeight; ++y)
+        for (int x = 0; x < kBoardWidth; ++x)
+            if (level.kinds[x][y] == kind) squares.emplace_back(x, y);
+    return squares;
+}
+
+CheckVerdict NotWinnable(const std::string& reason, std::vector<std::pair<int, int>> marked)
+{
+    CheckVerdict verdict;
+    verdict.state = CheckState::NotWinnable;
+    verdict.words = "NOT WINNABLE " + InFontLetters(reason);
+    verdict.marked = std::move(marked);
+    return verdict;
+}
+
+// What can be told of the level without a search: a start off the floor, no exit, or
+// every exit shut off. None when the search must tell.
+bool QuickVerdict(const Level& level, CheckVerdict& verdict)
+{
+    if (level.kinds[level.startX][level.startY] != CellKind::Empty) {
+        verdict = NotWinnable("no start the start square is covered", {{level.startX, level.startY}});
+        return true;
+    }
+    switch (FindExit(level)) {
+    case ExitReach::NoExit: verdict = NotWinnable("no exit", {}); return true;
+    case ExitReach::Unreachable:
+        verdict = NotWinnable("the exit is closed off", SquaresOf(level, CellKind::Exit));
+        return true;
+    case ExitReach::Reachable: return false;
+    }
+    return false;
+}
+
+// The median of the frames of won runs, -1 without one.
+int MedianFrames(std::vector<int> frames)
+{
+    if (frames.empty()) return -1;
+    std::nth_element(frames.begin(), frames.begin() + frames.size() / 2, frames.end());
+    return frames[frames.size() / 2];
+}
+
+}  // namespace
+
+// A check's work, shared by the editor and the thread that does it: the thread may
+// outlive the edit that made the check stale, and then finishes on its own copy.
+struct LevelEditor::Check {
+    Level level;
+    std::atomic<int> progress{0};
+    std::atomic<bool> cancelled{false};
+    std::atomic<bool> done{false};
+    CheckVerdict result;
+
+    // The proof, then the bot's runs, each run a step of progress.
+    void Run()
+    {
+        if (!QuickVerdict(level, result)) Prove();
+        done = true;
+    }
+
+    void Prove()
+    {
+        const LevelVerdict proof = SolveLevel(level);
+        progress = 1;
+        if (proof.verdict != Verdict::Winnable) {
+            const std::string why = proof.verdict == Verdict::Unknown ? "no proof found " + proof.why : proof.why;
+            result = NotWinnable(why, SquaresOf(level, CellKind::Exit));
+            return;
+        }
+        std::vector<int> wonFrames;
+        for (int seed = 1; seed <= kCheckBotRuns && !cancelled; ++seed) {
+            BotRun run = PlayBotRun(level, static_cast<unsigned>(seed));
+            if (run.won) wonFrames.push_back(run.frames);
+            if (result.watchKeys.empty() || (run.won && wonFrames.size() == 1)) {
+                result.watchSeed = static_cast<unsigned>(seed);
+                result.watchKeys = std::move(run.keys);
+            }
+            progress = 1 + seed;
+        }
+        result.state = CheckState::Winnable;
+        result.botRuns = kCheckBotRuns;
+        result.botWins = static_cast<int>(wonFrames.size());
+        result.medianFrames = MedianFrames(wonFrames);
+        result.words = "WINNABLE BOT WON " + std::to_string(result.botWins) + " OF " + std::to_string(kCheckBotRuns);
+        if (result.medianFrames >= 0)
+            result.words += " MEDIAN " + std::to_string((result.medianFrames + kFramesPerSecond / 2) / kFramesPerSecond) +
+                            " SECONDS";
+    }
+};
+
+int KindOfPaint(Paint paint)
+{
+    switch (paint) {
+    case Paint::Eraser: return CellKind::Empty;
+    case Paint::Wall: return CellKind::Wall;
+    case Paint::Crate: return CellKind::Crate;
+    case Paint::Brush: return CellKind::Brush;
+    case Paint::Fence: return CellKind::Fence;
+    case Paint::Mine: return CellKind::Mine;
+    case Paint::RangeBonus: return CellKind::RangeBonus;
+    case Paint::LifeBonus: return CellKind::LifeBonus;
+    case Paint::Enemy: return CellKind::Enemy;
+    case Paint::Exit: return CellKind::Exit;
+    case Paint::Start: return -1;
+    }
+    return -1;
+}
+
+Level EmptyLevel()
+{
+    Level level{};
+    level.startX = 0;
+    level.startY = 0;
+    return level;
+}
+
+bool ReadEditedLevel(const std::string& source, Level& level, std::string& error)
+{
+    std::vector<std::string> lines;
+    if (ReadLevelFile(source, lines) == LevelFileRead::Read) {
+        level = ParseLevel(lines);
+        return true;
+    }
+    const bool meantAsFile = source.size() > 4 && source.compare(source.size() - 4, 4, ".txt") == 0;
+    if (meantAsFile || (source.find('/') != std::string::npos && source.find(kLevelLinkMark) == std::string::npos)) {
+        error = "there is no level file " + source + " that can be read";
+        return false;
+    }
+    return DecodeLevel(source, level, error);
+}
+
+std::string LevelFileName(int number)
+{
+    return std::string("lvl") + LevelChar(number) + ".txt";
+}
+
+LevelEditor::LevelEditor(const Level& start) : level_(start) {}
+
+LevelEditor::~LevelEditor()
+{
+    if (check_) check_->cancelled = true;
+    if (checker_.joinable()) checker_.join();
+}
+
+void LevelEditor::BeginStroke()
+{
+    inStroke_ = true;
+    strokeChanged_ = false;
+}
+
+void LevelEditor::PaintAt(int x, int y, Paint paint)
+{
+    if (!OnBoard(x, y)) return;
+    Level painted = level_;
+    const int kind = KindOfPaint(paint);
+    if (paint == Paint::Start) {
+        painted.startX = x;
+        painted.startY = y;
+        painted.kinds[x][y] = CellKind::Empty;
+    } else {
+        painted.kinds[x][y] = kind;
+    }
+    if (painted.kinds == level_.kinds && painted.startX == level_.startX && painted.startY == level_.startY) return;
+    if (!inStroke_ || !strokeChanged_) undo_.push_back(level_);
+    strokeChanged_ = inStroke_;
+    level_ = painted;
+    redo_.clear();
+    Changed();
+}
+
+void LevelEditor::EndStroke()
+{
+    inStroke_ = false;
+    strokeChanged_ = false;
+}
+
+void LevelEditor::Undo()
+{
+    if (undo_.empty()) return;
+    redo_.push_back(level_);
+    level_ = undo_.back();
+    undo_.pop_back();
+    EndStroke();
+    Changed();
+}
+
+void LevelEditor::Redo()
+{
+    if (redo_.empty()) return;
+    undo_.push_back(level_);
+    level_ = redo_.back();
+    redo_.pop_back();
+    EndStroke();
+    Changed();
+}
+
+// Every change of the level makes it unsaved and its verdict stale.
+void LevelEditor::Changed()
+{
+    unsaved_ = true;
+    StopCheck();
+    verdict_ = CheckVerdict();
+}
+
+// Leaves a running check to finish on its own: its result is of a level gone.
+void LevelEditor::StopCheck()
+{
+    if (check_) check_->cancelled = true;
+    if (checker_.joinable()) checker_.detach();
+    check_.reset();
+}
+
+void LevelEditor::StartCheck()
+{
+    StopCheck();
+    check_ = std::make_shared<Check>();
+    check_->level = level_;
+    verdict_ = CheckVerdict();
+    verdict_.state = CheckState::Running;
+    verdict_.words = "CHECKING";
+    std::shared_ptr<Check> check = check_;
+    checker_ = std::thread([check] { check->Run(); });
+}
+
+const CheckVerdict& LevelEditor::Poll()
+{
+    if (check_ && check_->done) {
+        checker_.join();
+        verdict_ = check_->result;
+        check_.reset();
+    }
+    return verdict_;
+}
+
+int LevelEditor::CheckProgress() const
+{
+    return check_ ? check_->progress.load() : 0;
+}
+
+bool LevelEditor::Save(const std::string& folder, std::string& name, std::string& error)
+{
+    if (verdict_.state != CheckState::Winnable) {
+        error = "only a level proven winnable is saved";
+        return false;
+    }
+    const std::string text = LevelFileText(level_);
+    const auto fill = [&text](const std::string& path) {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out << text;
+        out.close();
+        return static_cast<bool>(out);
+    };
+    for (int number = kFirstMadeLevel; number <= kLastMadeLevel; ++number) {
+        const std::string path = folder + "/" + LevelFileName(number);
+        const WriteStep step = WriteBesideAndRename(path, fill, Placing::NewOnly);
+        if (step == WriteStep::Done) {
+            name = LevelFileName(number);
+            unsaved_ = false;
+            return true;
+        }
+        if (!(step == WriteStep::Place && errno == EEXIST)) {
+            error = "the level file " + path + " cannot be written: " + std::strerror(errno);
+            return false;
+        }
+    }
+    error = "every level file name is taken";
+    return false;
+}
