@@ -213,6 +213,7 @@ int StartGame(Texture*& background, int firstLevel)
     background = LoadIMG("tlo.png", "");
     if (!background->IsOk()) return kExitNoBackground;
     OpenGameSounds();
+    ResetPause();
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     game.level = firstLevel;
     LoadCurrentLevel();

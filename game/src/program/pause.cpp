@@ -36,3 +36,9 @@ bool GamePaused(int key, const SDL_Event& event)
     wordShown = pause.Holds();
     return wordShown;
 }
+
+void ResetPause()
+{
+    pause = PauseState();
+    wordShown = false;
+}

@@ -28,4 +28,8 @@ void NotePauseInput(PauseState& state, int key, const SDL_Event& event);
 // begins; the board is drawn afresh when it ends. Never in a demo.
 bool GamePaused(int key, const SDL_Event& event);
 
+// A game starting in a window of its own: not paused. (SDL2 tells of the focus lost
+// when a window closes, which belongs to the window before.)
+void ResetPause();
+
 #endif
