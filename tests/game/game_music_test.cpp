@@ -40,6 +40,10 @@ protected:
         std::ofstream(MusicFile::DemoAndEnd, std::ios::binary) << "OggS" << std::string(500, 'x');
         WriteLevelWav(SoundFile::Burst, 80, kBurstLevel);
         ASSERT_EQ(StartGame(background), 0) << ReadLog();
+        // The window shares the X display with other tests' windows, which take the
+        // keyboard focus as they open (under SDL2): the game would pause. Its pause has
+        // tests of its own.
+        SDL_EventState(SDL_ACTIVEEVENT, SDL_IGNORE);
     }
 
     // Plays turns for millis milliseconds (no key but those pushed): the output.
