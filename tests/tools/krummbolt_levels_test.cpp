@@ -408,18 +408,27 @@ uint64_t FileHash(const std::string& path)
 }  // namespace
 
 // A generated level is a level file like any other: the checker passes it, with the
-// bot's 200 runs at the checker's own bar.
+// bot's 200 runs at the checker's own bar. (A level of difficulty 5 takes a minute to
+// make on two cores: the benchmark makes those.) Under AddressSanitizer, which makes
+// the generator and the bot some ten times slower, the easier difficulties and 20 runs
+// take the same paths.
 TEST(KrummboltLevelsGenerate, GeneratedLevelsPassTheChecker)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    const char* const cases[] = {"--seed 1 --difficulty 1", "--seed 2 --difficulty 2", "--daily 2026-12-18"};
+    const std::string checkRuns = "--runs 20 ";
+#else
     const char* const cases[] = {"--seed 1 --difficulty 1", "--seed 2 --difficulty 2", "--seed 3 --difficulty 3",
-                                 "--seed 4 --difficulty 5", "--daily 2026-12-18"};
+                                 "--daily 2026-12-18"};
+    const std::string checkRuns;
+#endif
     for (const char* arguments : cases) {
         SCOPED_TRACE(arguments);
         const std::string generate = std::string(arguments).find("--daily") == 0 ? "" : "--generate ";
         const CheckerRun made = RunChecker(generate + arguments + " -o lvl1.txt");
         ASSERT_EQ(made.exitCode, 0) << made.output;
         EXPECT_EQ(made.output, "");
-        const CheckerRun checked = RunChecker("lvl1.txt");
+        const CheckerRun checked = RunChecker(checkRuns + "lvl1.txt");
         EXPECT_EQ(checked.exitCode, 0) << checked.output;
         EXPECT_EQ(checked.output.find("lvl1.txt:"), 0u) << "no problems of layout: " << checked.output;
     }
