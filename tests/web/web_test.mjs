@@ -835,11 +835,6 @@ function levelWithExitBesideStart() {
 }
 const exitLevel = path.join(work, "lvl1-exit-beside-start.txt");
 writeFileSync(exitLevel, levelWithExitBesideStart());
-const levelTwo = path.join(path.dirname(levelOne), "lvl2.txt");
-const levelTwoStart = (() => {
-  const line = readFileSync(levelTwo, "utf8").split("\n")[16];
-  return { x: line.charCodeAt(0) - 48, y: line.charCodeAt(1) - 48 };
-})();
 
 // Hides the page's tab (as switching to another tab, or a phone's screen going off,
 // does) or shows it again, as the browser tells the page.
