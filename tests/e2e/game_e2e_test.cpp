@@ -297,17 +297,18 @@ TEST(GamePlay, PlayPlaysTheOneLevelOfACodeALinkOrAFileThenEnds)
 }
 
 // A shipped level's code shows the board its file does; a code that does not decode is
-// said in the log, and the game plays from level 1 as without --play.
+// said in the log, and the game plays from level 1 as without --play. Level 4 has
+// pick-ups and no enemies, so its first screen stands still however slow the machine.
 TEST(GamePlay, PlayShowsAShippedLevelFromItsCodeAndABadCodeLeavesTheGameAsItIs)
 {
     StageFont();
     StageBackground();
-    const std::string shipped = std::string(KRUMMBOLT_STAGE_DIR) + "/lvl5.txt";
-    const Fixture five = Fixture::Read(shipped);
+    const std::string shipped = std::string(KRUMMBOLT_STAGE_DIR) + "/lvl4.txt";
+    const Fixture four = Fixture::Read(shipped);
     {
         Game game({KRUMMBOLT_PROGRAM, "--play", CodeOfFile(shipped)});
         ASSERT_TRUE(game.WaitForWindow());
-        EXPECT_LT(ScreenMismatch(game, ComposeScreen(BoardText(five.Drawn(five.startX, five.startY), 3, 0)),
+        EXPECT_LT(ScreenMismatch(game, ComposeScreen(BoardText(four.Drawn(four.startX, four.startY), 3, 0)),
                                  "played_shipped"),
                   kSameCell);
         game.Type("q space");
