@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: Zlib
 // The real krummbolt program with its generated levels under X, the demo's bot at the
 // keys: --daily plays the day's level and ends after it, --endless goes on from each
-// exit to a new generated level, and a wrong date or seed is refused.
+// exit to a new generated level, the player's records stand beside them, and a wrong
+// date or seed is refused.
 #include "game_harness.h"
 #include "test_support.h"
 
@@ -76,6 +77,38 @@ TEST(GeneratedLevels, TheDailyLevelIsTheDaysAndTheGameEndsAfterIt)
     EXPECT_EQ(lines[0], "Generated level 1: seed 20805, difficulty 2, file hash 2e419ad7fe533661");
     EXPECT_EQ(game.WaitForExit(kLevelSeconds), 0) << "the game-over screen of a demo ends the program";
     EXPECT_EQ(GeneratedLines().size(), 1u) << "only the one level of the day";
+}
+
+// A returning player sees the day's best time beside the daily level and the longest
+// endless run beside the run's level, and no offer of the shipped levels; starting
+// either changes nothing of the progress file.
+TEST(GeneratedLevels, ThePlayersRecordsStandBesideTheirLevelsAndTheProgressFileIsKept)
+{
+    StageFont();
+    StageBackground();
+    const std::string progress =
+        "krummbolt progress 1\nhighest 3\ndaily 2026-12-18 time 1234 points 120\nendless 7\n";
+    std::ofstream("progress.txt", std::ios::binary) << progress;
+    struct Case {
+        std::vector<std::string> args;
+        std::string line;
+    };
+    for (const Case& c : {
+             Case{{"--daily", "--date", "2026-12-18"},
+                  Label("DZIEN") + Number(18) + Number(12) + Number(2026) + Label("REKORD") + Time(1234)},
+             Case{{"--endless", "--seed", "5"}, Label("ZIARNO") + Number(5) + Label("POZIOM") + Number(1) +
+                                                   Label("REKORD") + Number(7)},
+         }) {
+        SCOPED_TRACE(c.args[0]);
+        std::vector<std::string> command{KRUMMBOLT_PROGRAM};
+        command.insert(command.end(), c.args.begin(), c.args.end());
+        Game game(command);
+        ASSERT_TRUE(game.WaitForWindow());
+        const std::string text = std::string(kFirstWordsRow, '\n') + "\t" + c.line;
+        EXPECT_LT(ScreenMismatch(game, std::vector<RgbaImage>{ComposeScreen(text)}, "records", kFirstWordsRow, 29, kLevelSeconds), kSameCell);
+        EXPECT_EQ(game.CloseWithAltF4(10), 0);
+        EXPECT_EQ(testing_support::ReadFile("progress.txt"), progress);
+    }
 }
 
 TEST(GeneratedLevels, AWrongDateOrSeedIsRefused)

@@ -43,7 +43,7 @@ std::string Contents(const fs::path& path)
 struct Installation {
     fs::path data;                     // the shipped pictures and levels
     std::vector<std::string> command;  // the desktop entry's command, split into words
-    std::vector<std::string> demo;     // the command of its action "Watch a demo"
+    std::map<std::string, std::vector<std::string>> actions;  // its actions' commands, by their names
     fs::path playDir;                  // the player's folder: $XDG_DATA_HOME/krummbolt
 };
 
@@ -75,9 +75,12 @@ Installation Install()
         for (std::string word; words >> word;) commands[group].push_back(word);
     }
     installed.command = commands["[Desktop Entry]"];
-    installed.demo = commands["[Desktop Action demo]"];
     EXPECT_FALSE(installed.command.empty()) << "no Exec line in " << prefix / KRUMMBOLT_DESKTOP_FILE;
-    EXPECT_FALSE(installed.demo.empty()) << "no demo action in " << prefix / KRUMMBOLT_DESKTOP_FILE;
+    for (const char* action : {"demo", "edit", "daily", "endless"}) {
+        installed.actions[action] = commands["[Desktop Action " + std::string(action) + "]"];
+        EXPECT_FALSE(installed.actions[action].empty()) << "no action " << action << " in "
+                                                        << prefix / KRUMMBOLT_DESKTOP_FILE;
+    }
     // The screens are composed from the installed pictures.
     for (const char* picture : {"font.png", "tlo.png"})
         fs::copy_file(installed.data / picture, picture, fs::copy_options::overwrite_existing);
@@ -147,10 +150,25 @@ TEST(InstalledGame, APlayersOwnFilesSurviveAStartAndTheirLevelIsPlayed)
 TEST(InstalledGame, TheDesktopActionShowsADemoThatAKeyEnds)
 {
     const Installation installed = Install();
-    Game game(installed.demo, kDemoCaption);
+    Game game(installed.actions.at("demo"), kDemoCaption);
     ASSERT_TRUE(game.WaitForWindow()) << "no window captioned " << kDemoCaption;
     game.Type("x");
     EXPECT_EQ(game.WaitForExit(kPrompt), 0);
+}
+
+// "Today's level" and "Endless run" start the game on a generated level.
+TEST(InstalledGame, TheDesktopActionsOfTheGeneratedLevelsStartOnOne)
+{
+    const Installation installed = Install();
+    for (const char* action : {"daily", "endless"}) {
+        SCOPED_TRACE(action);
+        Game game(installed.actions.at(action));
+        ASSERT_TRUE(game.WaitForWindow());
+        const fs::path log = installed.playDir / "Log.txt";
+        while (Contents(log).find("Generated level 1: seed ") == std::string::npos && game.Age() < 60) Game::Pause(0.2);
+        EXPECT_NE(Contents(log).find("Generated level 1: seed "), std::string::npos) << Contents(log);
+        EXPECT_EQ(game.CloseWithAltF4(kPrompt), 0);
+    }
 }
 
 // --help says what the command takes, without a folder to play in.

@@ -64,15 +64,6 @@ std::string ReadOr(const std::string& path, const std::string& otherwise)
     return fs::is_regular_file(path) ? testing_support::ReadFile(path) : otherwise;
 }
 
-// A time as the next-level screen and the list show it: seconds, a comma, tenths.
-std::string Time(int frames)
-{
-    const int tenths = (frames * 10 + 12) / 25;
-    std::string text = std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
-    for (char& c : text) c = static_cast<char>(c + 14);
-    return " " + text;
-}
-
 TEST(GameProgress, AFreshFolderStartsAsEverAndTheLevelReachedIsOfferedNextTime)
 {
     StageLevels();

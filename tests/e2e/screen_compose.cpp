@@ -103,6 +103,14 @@ std::string Number(int value)
     return " " + digits;
 }
 
+std::string Time(int frames)
+{
+    const int tenths = (frames * 10 + 12) / 25;
+    std::string text = std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
+    for (char& c : text) c = static_cast<char>(c + 14);
+    return " " + text;
+}
+
 std::string BoardText(const std::vector<std::string>& glyphRows, int lives, int score)
 {
     const std::string frame(34, 'R');

@@ -45,6 +45,8 @@ std::string BoardText(const std::vector<std::string>& glyphRows, int lives, int 
 std::string Label(const std::string& word);
 // A number as the game's number printer streams it.
 std::string Number(int value);
+// A time of so many turns as the game streams it: seconds, a point, tenths.
+std::string Time(int frames);
 // What the game-over screen appends to the text buffer.
 std::string GameOverWords();
 // What the next-level screen appends to the text buffer.

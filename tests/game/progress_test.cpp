@@ -2,6 +2,7 @@
 // The progress file on disk: what each kind of file gives at start, that nothing a
 // player had is lost (a damaged file is set aside, a newer version's left alone), and
 // that a write that fails leaves the old file as it was.
+#include "player_progress.h"
 #include "progress_file.h"
 
 #include "test_support.h"
@@ -46,6 +47,9 @@ TEST(ProgressFile, ReadsBackWhatItWritesAndRefusesAnythingElse)
     progress.highestLevel = 12;
     progress.best[1] = {250, 7};
     progress.best[11] = {1, 0};
+    progress.dailyBest["2026-12-18"] = {1234, 120};
+    progress.dailyBest["2027-01-01"] = {5, 0};
+    progress.longestRun = 7;
     Progress read;
     ASSERT_EQ(ParseProgress(FormatProgress(progress), read), ProgressText::Read);
     EXPECT_TRUE(read == progress);
@@ -66,6 +70,11 @@ TEST(ProgressFile, ReadsBackWhatItWritesAndRefusesAnythingElse)
              Case{"krummbolt progress 1\nlevel 1 time 5 points 3\nlevel 1 time 6 points 3\n",
                   ProgressText::Damaged, 3},
              Case{"krummbolt progress 1\nlevel  1 time 5 points 3\n", ProgressText::Damaged, 2},
+             Case{"krummbolt progress 1\ndaily 2026-02-30 time 5 points 3\n", ProgressText::Damaged, 2},
+             Case{"krummbolt progress 1\ndaily 2026-1-05 time 5 points 3\n", ProgressText::Damaged, 2},
+             Case{"krummbolt progress 1\ndaily 2026-12-18 time 5 points 3\ndaily 2026-12-18 time 9 points 3\n",
+                  ProgressText::Damaged, 3},
+             Case{"krummbolt progress 1\nendless 0\n", ProgressText::Damaged, 2},
              Case{"krummbolt progress 1\r\nhighest 4\r\n", ProgressText::Damaged, 1},
              Case{"\x89PNG\r\n\x1a\n", ProgressText::Damaged, 1},
              Case{"krummbolt progress 0\n", ProgressText::Damaged, 1},
@@ -94,6 +103,43 @@ TEST(ProgressFile, BestTimesAndPointsAreKeptEachOnItsOwn)
     NoteLevelReached(progress, 3);
     NoteLevelReached(progress, 2);
     EXPECT_EQ(progress.highestLevel, 3) << "a level played again lowers nothing";
+
+    EXPECT_TRUE(NoteDayFinished(progress, "2026-12-18", 300, 5));
+    EXPECT_FALSE(NoteDayFinished(progress, "2026-12-18", 301, 9));
+    EXPECT_EQ(progress.dailyBest["2026-12-18"].frames, 300);
+    EXPECT_EQ(progress.dailyBest["2026-12-18"].points, 9);
+    EXPECT_EQ(progress.best.size(), 1u) << "a day's level is none of the shipped ones";
+    NoteRunLength(progress, 4);
+    NoteRunLength(progress, 2);
+    EXPECT_EQ(progress.longestRun, 4);
+}
+
+// The running game's progress on disk: the shipped levels count by number, the daily
+// level by its day, an endless run by its length, and each leaves the others' lines.
+TEST(PlayerProgress, TheDayAndTheEndlessRunCountApartFromTheShippedLevels)
+{
+    FolderWith("player", kGoodText);
+    fs::current_path("player");
+    auto finish = [](const ProgressCount& counts, int level, int turns, int score) {
+        OpenPlayerProgress(true, counts);
+        ReachLevel(level);
+        StartLevelClock(0);
+        for (int turn = 0; turn < turns; ++turn) CountLevelTurn();
+        return FinishLevel(level, score);
+    };
+    const ProgressCount day{ProgressCount::Kind::Day, "2026-12-18"};
+    const ProgressCount run{ProgressCount::Kind::Run, ""};
+    EXPECT_FALSE(finish(day, 9, 80, 40).hadBest);
+    const FinishedLevel again = finish(day, 9, 70, 10);
+    EXPECT_TRUE(again.hadBest && again.newBest);
+    EXPECT_EQ(again.best.frames, 70);
+    EXPECT_EQ(again.best.points, 40);
+    EXPECT_FALSE(finish(run, 6, 10, 0).hadBest) << "an endless run's levels have no bests";
+    finish(run, 3, 10, 0);
+    fs::current_path("..");
+    EXPECT_EQ(ReadFile("player/progress.txt"),
+              std::string(kGoodText) + "daily 2026-12-18 time 70 points 40\nendless 6\n")
+        << "the highest level and the shipped levels' bests stay as they were";
 }
 
 // Every kind of file a player's folder may hold: the game starts with what it can read

@@ -217,7 +217,7 @@ int StartGame(Texture*& background, int firstLevel)
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     game.level = firstLevel;
     LoadCurrentLevel();
-    if (firstLevel == 1) OpenProgressOffer();
+    if (firstLevel == 1 && !PlaysGeneratedLevels()) OpenProgressOffer();
     return kExitOk;
 }
 

@@ -4,6 +4,7 @@
 #include "board_display.h"
 #include "game_data.h"
 #include "game_engine.h"
+#include "progress_screens.h"
 
 #include <cstdio>
 #include <ctime>
@@ -130,6 +131,16 @@ bool PlaysGeneratedLevels()
     return plan.source != LevelPlan::Source::Files;
 }
 
+ProgressCount PlanProgressCount()
+{
+    switch (plan.source) {
+    case LevelPlan::Source::Files: break;
+    case LevelPlan::Source::Daily: return {ProgressCount::Kind::Day, DateText(plan.date)};
+    case LevelPlan::Source::Endless: return {ProgressCount::Kind::Run, ""};
+    }
+    return {};
+}
+
 void LoadGeneratedLevel(GameState& state, int number)
 {
     if (plan.source == LevelPlan::Source::Daily && number > 1) {
@@ -162,12 +173,14 @@ void DrawPlanLine(int number)
         PrintNumber(plan.date.day);
         PrintNumber(plan.date.month);
         PrintNumber(plan.date.year);
+        PrintDayRecord(DateText(plan.date));
         break;
     case LevelPlan::Source::Endless:
         PrintLabel("ZIARNO");
         PrintNumber(static_cast<int>(plan.seed));
         PrintLabel("POZIOM");
         PrintNumber(number);
+        PrintRunRecord();
         break;
     }
 }

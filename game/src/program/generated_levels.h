@@ -6,6 +6,7 @@
 #define KRUMMBOLT_GENERATED_LEVELS_H
 
 #include "level_generator.h"
+#include "player_progress.h"
 
 #include <string>
 #include <vector>
@@ -32,13 +33,17 @@ void UseLevelPlan(const LevelPlan& plan);
 // Whether the levels are generated rather than read from files.
 bool PlaysGeneratedLevels();
 
+// What the plan's levels count towards in the player's progress.
+ProgressCount PlanProgressCount();
+
 // Puts generated level `number` on the state's board, the player on its start square;
 // sets gameOver after the daily level, or when no level could be made. The next
 // level of an endless run is made meanwhile, on threads of its own.
 void LoadGeneratedLevel(GameState& state, int number);
 
 // Streams the line under the status line: the daily level's day, or the endless run's
-// seed and level. Nothing when the levels come from files.
+// seed and level, each with the player's record when there is one. Nothing when the
+// levels come from files.
 void DrawPlanLine(int number);
 
 #endif

@@ -68,8 +68,10 @@ int main(int argc, char** argv)
     if (options.demo) StartDemo();
     UseLevelPlan(plan);
     if (options.play && !PlaysGeneratedLevels()) ChooseLevelToPlay(*options.play);
-    // Progress is that of the shipped levels, played by the player.
-    OpenPlayerProgress(!options.demo && !PlaysChosenLevel() && !PlaysGeneratedLevels());
+    // Progress is kept of the levels the player plays: the shipped ones, the day's, an
+    // endless run.
+    OpenPlayerProgress(!options.demo && !PlaysChosenLevel(), PlanProgressCount());
+    if (PlaysGeneratedLevels()) return RunGame(1);  // --level numbers the shipped levels
     const int highest = PlayerProgress().highestLevel;
     if (options.level > highest)
         return RefuseCommandLine("level " + std::to_string(options.level) + " has not been reached yet; the highest " +

@@ -4,6 +4,7 @@
 namespace {
 
 LoadedProgress loaded{Progress(), false};
+ProgressCount counted;
 
 // The clock of the level being played.
 int levelTurns = 0;
@@ -16,9 +17,10 @@ void Save()
 
 }  // namespace
 
-void OpenPlayerProgress(bool keep)
+void OpenPlayerProgress(bool keep, const ProgressCount& counts)
 {
     loaded = keep ? LoadProgress(kProgressFile) : LoadedProgress{Progress(), false};
+    counted = counts;
 }
 
 const Progress& PlayerProgress()
@@ -39,21 +41,30 @@ void CountLevelTurn()
 
 FinishedLevel FinishLevel(int level, int score)
 {
+    Progress& progress = loaded.progress;
+    const int points = score - scoreAtLevelStart;
     FinishedLevel finished;
     finished.frames = levelTurns;
-    const auto earlier = loaded.progress.best.find(level);
-    finished.hadBest = earlier != loaded.progress.best.end();
-    const int earlierFrames = finished.hadBest ? earlier->second.frames : 0;
-    NoteLevelFinished(loaded.progress, level, levelTurns, score - scoreAtLevelStart);
-    finished.best = loaded.progress.best[level];
-    finished.newBest = finished.hadBest && levelTurns < earlierFrames;
+    switch (counted.kind) {
+    case ProgressCount::Kind::Levels:
+        finished.hadBest = progress.best.count(level) > 0;
+        finished.newBest = NoteLevelFinished(progress, level, levelTurns, points) && finished.hadBest;
+        finished.best = progress.best[level];
+        break;
+    case ProgressCount::Kind::Day:
+        finished.hadBest = progress.dailyBest.count(counted.day) > 0;
+        finished.newBest = NoteDayFinished(progress, counted.day, levelTurns, points) && finished.hadBest;
+        finished.best = progress.dailyBest[counted.day];
+        break;
+    case ProgressCount::Kind::Run: NoteRunLength(progress, level); break;
+    }
     Save();
     return finished;
 }
 
 void ReachLevel(int level)
 {
-    if (level <= loaded.progress.highestLevel) return;
+    if (counted.kind != ProgressCount::Kind::Levels || level <= loaded.progress.highestLevel) return;
     NoteLevelReached(loaded.progress, level);
     Save();
 }

@@ -2,6 +2,7 @@
 #include "progress_file.h"
 
 #include "file_writes.h"
+#include "level_generator.h"
 
 #include <sys/stat.h>
 
@@ -45,19 +46,45 @@ bool ReadNumber(const std::string& word, int least, int& number)
     return error == std::errc() && last == end && !word.empty() && number >= least;
 }
 
-// Reads one line after the heading into progress; false when it is not understood.
+// Whether the word is a day as the file writes it: "YYYY-MM-DD" of a real day.
+bool IsDay(const std::string& word)
+{
+    Date date;
+    return ParseDate(word, date) && DateText(date) == word;
+}
+
+// Reads the "time F points P" of a line's best, from its third word on.
+bool ReadBest(const std::vector<std::string>& words, LevelBest& best)
+{
+    return words.size() == 6 && words[2] == "time" && words[4] == "points" && ReadNumber(words[3], 1, best.frames) &&
+           ReadNumber(words[5], 0, best.points);
+}
+
+// Reads one line after the heading into progress; false when it is not understood,
+// or when it gives a second best of one level or day.
 bool ReadLine(const std::vector<std::string>& words, Progress& progress)
 {
     if (words.size() == 2 && words[0] == "highest") return ReadNumber(words[1], 1, progress.highestLevel);
-    int level = 0;
+    if (words.size() == 2 && words[0] == "endless") return ReadNumber(words[1], 1, progress.longestRun);
     LevelBest best;
-    if (words.size() == 6 && words[0] == "level" && words[2] == "time" && words[4] == "points" &&
-        ReadNumber(words[1], 1, level) && ReadNumber(words[3], 1, best.frames) &&
-        ReadNumber(words[5], 0, best.points) && progress.best.count(level) == 0) {
-        progress.best[level] = best;
-        return true;
-    }
+    if (!ReadBest(words, best)) return false;
+    int level = 0;
+    if (words[0] == "level" && ReadNumber(words[1], 1, level)) return progress.best.emplace(level, best).second;
+    if (words[0] == "daily" && IsDay(words[1])) return progress.dailyBest.emplace(words[1], best).second;
     return false;
+}
+
+// Notes a finished run in a map of bests; true when its time is the best (a first
+// time included).
+template <typename Key>
+bool NoteFinished(std::map<Key, LevelBest>& bests, const Key& key, int frames, int points)
+{
+    auto [entry, first] = bests.try_emplace(key, LevelBest{frames, points});
+    LevelBest& best = entry->second;
+    const bool fastest = first || frames < best.frames;
+    best.frames = std::min(best.frames, frames);
+    best.points = std::max(best.points, points);
+    return fastest;
 }
 
 // The version the heading names; 0 when the line is no heading.
@@ -114,8 +141,9 @@ bool Progress::operator==(const Progress& other) const
     auto sameBest = [](const auto& a, const auto& b) {
         return a.first == b.first && a.second.frames == b.second.frames && a.second.points == b.second.points;
     };
-    return highestLevel == other.highestLevel &&
-           std::equal(best.begin(), best.end(), other.best.begin(), other.best.end(), sameBest);
+    return highestLevel == other.highestLevel && longestRun == other.longestRun &&
+           std::equal(best.begin(), best.end(), other.best.begin(), other.best.end(), sameBest) &&
+           std::equal(dailyBest.begin(), dailyBest.end(), other.dailyBest.begin(), other.dailyBest.end(), sameBest);
 }
 
 std::string FormatProgress(const Progress& progress)
@@ -125,6 +153,9 @@ std::string FormatProgress(const Progress& progress)
     text << "highest " << progress.highestLevel << "\n";
     for (const auto& [level, best] : progress.best)
         text << "level " << level << " time " << best.frames << " points " << best.points << "\n";
+    for (const auto& [day, best] : progress.dailyBest)
+        text << "daily " << day << " time " << best.frames << " points " << best.points << "\n";
+    if (progress.longestRun > 0) text << "endless " << progress.longestRun << "\n";
     return text.str();
 }
 
@@ -194,15 +225,20 @@ bool SaveProgress(const std::string& path, const Progress& progress)
 
 bool NoteLevelFinished(Progress& progress, int level, int frames, int points)
 {
-    auto [entry, first] = progress.best.try_emplace(level, LevelBest{frames, points});
-    LevelBest& best = entry->second;
-    const bool fastest = first || frames < best.frames;
-    best.frames = std::min(best.frames, frames);
-    best.points = std::max(best.points, points);
-    return fastest;
+    return NoteFinished(progress.best, level, frames, points);
+}
+
+bool NoteDayFinished(Progress& progress, const std::string& day, int frames, int points)
+{
+    return NoteFinished(progress.dailyBest, day, frames, points);
 }
 
 void NoteLevelReached(Progress& progress, int level)
 {
     progress.highestLevel = std::max(progress.highestLevel, level);
+}
+
+void NoteRunLength(Progress& progress, int levels)
+{
+    progress.longestRun = std::max(progress.longestRun, levels);
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Zlib
 // What the game remembers of a player between runs: the highest level reached and,
-// for each level finished, the best time to its exit and the most points won on it.
+// for each level finished, the best time to its exit and the most points won on it;
+// the same bests for each day's daily level, and the longest endless run.
 // Kept in one small text file in the player's folder, written whole or not at all.
 #ifndef KRUMMBOLT_PROGRESS_FILE_H
 #define KRUMMBOLT_PROGRESS_FILE_H
@@ -19,8 +20,10 @@ struct LevelBest {
 };
 
 struct Progress {
-    int highestLevel = 1;               // 1: nothing reached beyond the first level
-    std::map<int, LevelBest> best;      // by level number, levels finished only
+    int highestLevel = 1;                        // 1: nothing reached beyond the first level
+    std::map<int, LevelBest> best;               // by level number, levels finished only
+    std::map<std::string, LevelBest> dailyBest;  // by day ("YYYY-MM-DD"), days finished only
+    int longestRun = 0;                          // the most levels one endless run finished
 
     bool operator==(const Progress& other) const;
 };
@@ -59,7 +62,11 @@ bool SaveProgress(const std::string& path, const Progress& progress);
 // a best score of the level is kept. True when the time is the level's best (a first
 // time included).
 bool NoteLevelFinished(Progress& progress, int level, int frames, int points);
+// The same for the daily level of day ("YYYY-MM-DD").
+bool NoteDayFinished(Progress& progress, const std::string& day, int frames, int points);
 // Notes that level has been reached.
 void NoteLevelReached(Progress& progress, int level);
+// Notes that an endless run has finished `levels` levels; the longest run is kept.
+void NoteRunLength(Progress& progress, int levels);
 
 #endif

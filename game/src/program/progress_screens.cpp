@@ -118,3 +118,18 @@ void PrintFinishedTime(const FinishedLevel& finished)
     PrintTime(finished.best.frames);
     if (finished.newBest) PrintLabel("NOWY");
 }
+
+void PrintDayRecord(const std::string& day)
+{
+    const auto best = PlayerProgress().dailyBest.find(day);
+    if (best == PlayerProgress().dailyBest.end()) return;
+    PrintLabel("REKORD");
+    PrintTime(best->second.frames);
+}
+
+void PrintRunRecord()
+{
+    if (PlayerProgress().longestRun == 0) return;
+    PrintLabel("REKORD");
+    PrintNumber(PlayerProgress().longestRun);
+}

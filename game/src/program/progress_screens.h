@@ -40,4 +40,10 @@ int LevelListScreen(Texture* background);
 // before (the best would be this very run).
 void PrintFinishedTime(const FinishedLevel& finished);
 
+// Stream the player's record beside a generated level's line (which has room for no
+// more): the best time of the day's daily level, or the longest endless run; nothing
+// before the first finished.
+void PrintDayRecord(const std::string& day);
+void PrintRunRecord();
+
 #endif
