@@ -54,18 +54,9 @@ void Load(Texture* texture)
 
 }  // namespace
 
-// Without the memory for the texture itself there is none to give: null, with the
-// error line; without the memory to load it, the texture comes back empty.
+// Null only without the memory for the texture itself (NewLoadedResource).
 Texture* LoadIMG(std::string file, std::string archive)
 {
-    Texture* texture = nullptr;
-    try {
-        texture = new Texture;
-        texture->file = file;
-        texture->archive = archive;
-        Load(texture);
-    } catch (const std::bad_alloc&) {
-        LogResult(false, file);
-    }
-    return texture;
+    return NewLoadedResource<Texture>(file, archive, [](Texture& texture) { Load(&texture); },
+                                      [&] { LogResult(false, file); });
 }

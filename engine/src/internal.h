@@ -12,6 +12,7 @@
 #include "state.h"
 
 #include <cstdio>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -41,6 +42,26 @@ void LogBlock(const char* text, size_t size);
 bool IsRegularFile(const std::string& path);
 // Opens path for reading in binary mode when it names a regular file; null otherwise.
 std::FILE* OpenRegularFile(const std::string& path);
+
+// A new Texture, Sound or Music naming file in archive, loaded by load(resource).
+// Without the memory for the object itself there is none to give: null, after
+// outOfMemory(), which logs the error line; a load that runs out of memory later
+// leaves the object empty, as any failed load does.
+template <typename Resource, typename Load, typename OutOfMemory>
+Resource* NewLoadedResource(const std::string& file, const std::string& archive, Load load,
+                            OutOfMemory outOfMemory)
+{
+    Resource* resource = nullptr;
+    try {
+        resource = new Resource;
+        resource->file = file;
+        resource->archive = archive;
+        load(*resource);
+    } catch (const std::bad_alloc&) {
+        outOfMemory();
+    }
+    return resource;
+}
 
 // Whether a list of names separated by spaces, as OpenGL and GLX give their extensions,
 // holds name (null: an empty list).

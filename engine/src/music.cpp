@@ -108,20 +108,11 @@ bool Music::IsOk()
     return stream != nullptr;
 }
 
-// Without the memory for the music object there is none to give: null, with the
-// error line; without the memory to read it, the music comes back empty.
+// Null only without the memory for the music object (NewLoadedResource).
 Music* LoadMusic(std::string file, std::string archive)
 {
-    Music* music = nullptr;
-    try {
-        music = new Music;
-        music->file = file;
-        music->archive = archive;
-        OpenStream(*music);
-    } catch (const std::bad_alloc&) {
-        LogLine("Error opening music: %s: out of memory!\n", file.c_str());
-    }
-    return music;
+    return NewLoadedResource<Music>(file, archive, OpenStream,
+                                    [&] { LogLine("Error opening music: %s: out of memory!\n", file.c_str()); });
 }
 
 void PlayMusic(Music* music, bool loop, int fadeInMs)

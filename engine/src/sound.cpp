@@ -214,20 +214,11 @@ void CloseAudio()
     Audio().wanted = false;
 }
 
-// Without the memory for the sound object there is none to give: null, with the
-// error line; without the memory to load it, the sound comes back empty.
+// Null only without the memory for the sound object (NewLoadedResource).
 Sound* LoadSound(std::string file, std::string archive)
 {
-    Sound* sound = nullptr;
-    try {
-        sound = new Sound;
-        sound->file = file;
-        sound->archive = archive;
-        LoadSamples(*sound);
-    } catch (const std::bad_alloc&) {
-        LogLine("Error opening sound: %s: out of memory!\n", file.c_str());
-    }
-    return sound;
+    return NewLoadedResource<Sound>(file, archive, LoadSamples,
+                                    [&] { LogLine("Error opening sound: %s: out of memory!\n", file.c_str()); });
 }
 
 void SetAudioMuted(bool muted)
