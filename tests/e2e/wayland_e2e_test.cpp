@@ -199,8 +199,9 @@ TEST(EngineOnWayland, SwitchesRendererAndBackWithThePictureKept)
     EXPECT_EQ(program.WaitForExit(kPrompt), 0);
 }
 
-// The same engine program in software under X, with either SDL 1.2, shows the
-// pictures the Wayland cases see.
+// The same engine program in software under X shows the pictures the Wayland cases
+// see. It runs with the suite's first SDL 1.2, the classic one: the program runs in
+// one of the suite's two runs only, its Wayland cases being sdl12-compat's anyway.
 TEST(EngineUnderX, ShowsInSoftwareThePicturesItShowsOnWayland)
 {
     StageFont();
