@@ -47,9 +47,13 @@ struct CheckVerdict {
 // The bot's runs of a check.
 constexpr int kCheckBotRuns = 20;
 
+// Where the check runs: on a thread of its own, or for a while in every Poll (for a
+// build without threads, whose frames go on meanwhile). The verdict is the same.
+enum class CheckPace { OwnThread, EditorFrames };
+
 class LevelEditor {
 public:
-    explicit LevelEditor(const Level& start = EmptyLevel());
+    explicit LevelEditor(const Level& start = EmptyLevel(), CheckPace pace = CheckPace::OwnThread);
     ~LevelEditor();
     LevelEditor(const LevelEditor&) = delete;
     LevelEditor& operator=(const LevelEditor&) = delete;
@@ -68,10 +72,11 @@ public:
     void Undo();
     void Redo();
 
-    // Starts the check on a thread of its own: the proof of the board, then the bot's
+    // Starts the check (at the editor's pace): the proof of the board, then the bot's
     // runs. The verdict is Running until Poll sees it done.
     void StartCheck();
-    // Takes the check's result once it is done; the verdict as it stands.
+    // Takes the check's result once it is done; the verdict as it stands. At the
+    // EditorFrames pace it first takes the check a little further.
     const CheckVerdict& Poll();
     // Of a running check: its work done so far, 0 to 1 + kCheckBotRuns (the proof, then
     // each run).
@@ -89,8 +94,10 @@ private:
     struct Check;
     void Changed();
     void StopCheck();
+    void CheckFurther();
 
     Level level_;
+    CheckPace pace_;
     std::vector<Level> undo_;
     std::vector<Level> redo_;
     bool inStroke_ = false;
