@@ -79,6 +79,15 @@ int MedianFrames(std::vector<int> frames)
     return frames[frames.size() / 2];
 }
 
+// Writes the level's file text into the (new, empty) file at path.
+bool FillLevelFile(const std::string& path, const Level& level)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << LevelFileText(level);
+    out.close();
+    return static_cast<bool>(out);
+}
+
 }  // namespace
 
 // A check's work, done in steps: the quick verdict, the proof a few states at a time,
@@ -212,6 +221,12 @@ std::string LevelFileName(int number)
     return std::string("lvl") + LevelChar(number) + ".txt";
 }
 
+bool WriteLevelFile(const std::string& path, const Level& level)
+{
+    return WriteBesideAndRename(path, [&level](const std::string& beside) { return FillLevelFile(beside, level); }) ==
+           WriteStep::Done;
+}
+
 LevelEditor::LevelEditor(const Level& start, CheckPace pace) : level_(start), pace_(pace) {}
 
 LevelEditor::~LevelEditor()
@@ -331,13 +346,7 @@ bool LevelEditor::Save(const std::string& folder, std::string& name, std::string
         error = "only a level proven winnable is saved";
         return false;
     }
-    const std::string text = LevelFileText(level_);
-    const auto fill = [&text](const std::string& path) {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out << text;
-        out.close();
-        return static_cast<bool>(out);
-    };
+    const auto fill = [this](const std::string& path) { return FillLevelFile(path, level_); };
     for (int number = kFirstMadeLevel; number <= kLastMadeLevel; ++number) {
         const std::string path = folder + "/" + LevelFileName(number);
         const WriteStep step = WriteBesideAndRename(path, fill, Placing::NewOnly);

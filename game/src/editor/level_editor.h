@@ -113,6 +113,10 @@ constexpr int kFirstMadeLevel = 19;
 // The last: its level character is "~", the last printable one.
 constexpr int kLastMadeLevel = '~' - '0';
 
+// Writes the level's file at path whole, over one that is there: false (errno telling
+// why) when it cannot, and a file that was there is then as it was.
+bool WriteLevelFile(const std::string& path, const Level& level);
+
 // The file name of level number n: "lvl" + its level character + ".txt".
 std::string LevelFileName(int number);
 
