@@ -758,7 +758,9 @@ describe("the level editor", () => {
         callback(...args);
       }, delay, ...rest);
     };
-    const page = await openGame({ context, site: `${url}?edit#level=${codeOf(levelTwo)}`, instrument: frameGaps });
+    // Level 9: the shipped level whose proof takes longest.
+    const levelNine = path.join(path.dirname(levelOne), "lvl9.txt");
+    const page = await openGame({ context, site: `${url}?edit#level=${codeOf(levelNine)}`, instrument: frameGaps });
     await waitForLog(page, "Editor: started", loadSeconds);
     await page.evaluate(() => { window.measuring = true; });
     const started = Date.now();
@@ -767,7 +769,7 @@ describe("the level editor", () => {
     const seconds = (Date.now() - started) / 1000;
     const longest = await page.evaluate(() => Math.max(...window.frameGaps));
     assert.ok(longest < 1000, `a frame waited ${longest} ms for the check`);
-    console.log(`level 2's check in the page: ${seconds.toFixed(1)} s, the longest frame ${longest.toFixed(0)} ms`);
+    console.log(`  Web editor: level 9's check in the page: ${seconds.toFixed(1)} s, the longest frame ${longest.toFixed(0)} ms`);
 
     // Without the clipboard's permission the link is in the address bar and on the page.
     await page.evaluate(() => { navigator.clipboard.writeText = () => Promise.reject(new Error("refused")); });
@@ -985,6 +987,58 @@ describe("the daily level", () => {
     assert.equal(await page.$("a"), null, "the game ended");
     assert.deepEqual(page.errors, []);
     await page.close();
+  });
+});
+
+// The figures proof-figures prints, by level file: the proofs' seconds, and the bot
+// runs' count and seconds.
+function proofFigures(lines) {
+  const proofs = new Map();
+  let botRuns = null;
+  for (const line of lines) {
+    const proof = /^proof (\S+) ([\d.]+)/.exec(line);
+    if (proof) proofs.set(proof[1], Number(proof[2]));
+    const runs = /^bot-runs (\d+) \S+ ([\d.]+)/.exec(line);
+    if (runs) botRuns = { runs: Number(runs[1]), seconds: Number(runs[2]) };
+  }
+  return { proofs, botRuns };
+}
+
+describe("the editor's check in the browser", () => {
+  // proof-figures of the browser build (beside the site's build folder) and of the
+  // desktop build whose report-target is given.
+  const pageDir = path.join(siteDir, "..", "web-build", "bench");
+  const desktopFigures = reportTarget && path.join(path.dirname(reportTarget), "proof-figures");
+  it("times the board proof of every shipped level and 50 bot runs of level 1 on the page, against the desktop's",
+     { skip: !existsSync(path.join(pageDir, "proof-figures.html")) && "no proof-figures page built" }, async () => {
+    const benchServer = await serve(pageDir);
+    const page = await browser.newPage();
+    const lines = [];
+    const done = new Promise((resolve) => page.on("console", (message) => {
+      lines.push(message.text());
+      if (message.text() === "done") resolve();
+    }));
+    await page.goto(`http://127.0.0.1:${benchServer.address().port}/proof-figures.html`);
+    await done;
+    await page.close();
+    await stop(benchServer);
+    const web = proofFigures(lines);
+    const native = desktopFigures && existsSync(desktopFigures)
+      ? proofFigures(execFileSync(desktopFigures, [path.dirname(levelOne)], { encoding: "utf8" }).split("\n")) : null;
+    for (const [level, seconds] of web.proofs) {
+      const floor = native?.proofs.get(level);
+      console.log(`  Web editor: board proof of ${level}: ${seconds.toFixed(3)} s` +
+                  (floor ? `, desktop ${floor.toFixed(3)} s, ratio ${(seconds / floor).toFixed(2)}` : "") + ", target < 1 s");
+    }
+    const slowest = [...web.proofs.entries()].sort((a, b) => b[1] - a[1])[0];
+    report(`Web editor: board proof, slowest shipped level (${slowest[0]})`, "s", slowest[1], null, 1);
+    const ratios = [...web.proofs].filter(([level]) => native?.proofs.get(level)).map(([level, s]) => s / native.proofs.get(level));
+    if (ratios.length) console.log(`  Web editor: board proofs against the desktop's: ratio ${Math.min(...ratios).toFixed(2)} to ` +
+                                   `${Math.max(...ratios).toFixed(2)}`);
+    report(`Web editor: ${web.botRuns.runs} bot runs of lvl1.txt one after another`, "s", web.botRuns.seconds, null, 10);
+    if (native) console.log(`  Web editor: the desktop's ${native.botRuns.runs} bot runs: ${native.botRuns.seconds.toFixed(2)} s, ` +
+                            `ratio ${(web.botRuns.seconds / native.botRuns.seconds).toFixed(2)}`);
+    assert.equal(web.proofs.size, native?.proofs.size ?? web.proofs.size, "every shipped level proven on the page");
   });
 });
 
