@@ -9,8 +9,11 @@
 // level 2 by itself, until a key ends it. A link's "#level=CODE" plays that level, on a
 // desktop and on a phone, and a code cut short is said on the page over level 1. At
 // "?daily" it plays the day's generated level, the desktop's own. The page installs, plays with the network
-// cut, and takes a new build's files. Then the page's frame rate and main-thread time
-// per frame over 20 s of play.
+// cut, and takes a new build's files. At "?edit" the level editor paints by a click, a
+// tap and a swipe, undoes and redoes, keeps its level over a reload, checks in the
+// page's frames, which go on meanwhile, and shares a proven level as a link that plays
+// it. Then the editor's proofs and bot runs timed on a page of their own against the
+// desktop's, and the page's frame rate and main-thread time per frame over 20 s of play.
 //
 //   node web_test.mjs SITE_DIR SCREEN_CHECK LEVEL_1 [REPORT_TARGET]
 //
@@ -211,6 +214,9 @@ function boardOf(level, x, y, score = 0, ...cells) {
   return [level, `${x},${y}`, String(score), ...cells];
 }
 
+// The links the page offers once the game is over; "Make a level" stands there throughout.
+const offer = "#help a:not(#make-level)";
+
 const sleep = (milliseconds) => new Promise((resolve) => setTimeout(resolve, milliseconds));
 
 // How a case plays: with the keys of a desktop, or with the touch controls of a phone
@@ -358,10 +364,10 @@ describe("the browser build", () => {
       await page.keyboard.press("q");
       const over = await waitForScreen(page, ["--game-over"]);
       assert.ok(over.matched, over.report);
-      assert.equal(await page.$("a"), null, "no link while the game-over screen waits for a key");
+      assert.equal(await page.$(offer), null, "no link while the game-over screen waits for a key");
 
       await leaveGameOver(page);
-      const again = await page.waitForSelector("a", { timeout: promptSeconds * 1000 });
+      const again = await page.waitForSelector(offer, { timeout: promptSeconds * 1000 });
       assert.equal(await again.evaluate((a) => a.textContent), "play again");
       const log = page.logged.find((text) => text.startsWith("Log.txt"));
       assert.match(log ?? "", /Engine shutdown!/);
@@ -436,11 +442,11 @@ describe("the demo", () => {
     while (words.matched && Date.now() < deadline) words = await waitForScreen(page, ["--next-level"], 0);
     assert.ok(!words.matched, `the next-level screen stayed: ${words.report}`);
     assert.ok(words.seen - nextLevel.seen >= 1000, `the next-level screen went after ${words.seen - nextLevel.seen} ms`);
-    assert.equal(await page.$("a"), null, "the demo ended instead of playing level 2");
+    assert.equal(await page.$(offer), null, "the demo ended instead of playing level 2");
 
     // A key ends the demo; the page then offers the game itself.
     await page.keyboard.press("x");
-    const play = await page.waitForSelector("a", { timeout: promptSeconds * 1000 });
+    const play = await page.waitForSelector(offer, { timeout: promptSeconds * 1000 });
     assert.deepEqual(await play.evaluate((a) => [a.textContent, a.href]), ["play", url]);
     assert.deepEqual(page.errors, []);
     await page.close();
@@ -471,11 +477,11 @@ describe("a level's link", () => {
       await page.keyboard.press("q");
       assert.ok((await waitForScreen(page, ["--game-over"])).matched);
       await page.keyboard.press(" ");
-      await page.waitForSelector("#help a", { timeout: promptSeconds * 1000 });
-      const offers = await page.$$eval("#help a", (links) => links.map((a) => [a.textContent, a.href]));
+      await page.waitForSelector(offer, { timeout: promptSeconds * 1000 });
+      const offers = await page.$$eval(offer, (links) => links.map((a) => [a.textContent, a.href]));
       assert.deepEqual(offers.map(([text]) => text), ["play this level again", "play the game"]);
       assert.equal(offers[1][1], url);
-      await Promise.all([page.waitForNavigation(), page.click("#help a")]);
+      await Promise.all([page.waitForNavigation(), page.click(offer)]);
       assert.ok((await waitForScreen(page, boardOf(levelTwo, levelTwoStart.x, levelTwoStart.y), loadSeconds)).matched,
                 "the level again");
       assert.deepEqual(page.errors, []);
@@ -984,7 +990,7 @@ describe("the daily level", () => {
     const page = await openGame({ site: `${url}?endless&seed=4` });
     assert.match(await firstGeneratedLine(page), /^Generated level 1: seed [0-9]+, difficulty 1, file hash [0-9a-f]{16}$/);
     await new Promise((resolve) => setTimeout(resolve, 2000));  // frames of play after the level was made
-    assert.equal(await page.$("a"), null, "the game ended");
+    assert.equal(await page.$(offer), null, "the game ended");
     assert.deepEqual(page.errors, []);
     await page.close();
   });

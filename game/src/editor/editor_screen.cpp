@@ -65,7 +65,8 @@ constexpr const char* kKeptLevelFile = nullptr;
 // the place of Save.
 std::vector<Button> ShownButtons(const CheckVerdict& verdict)
 {
-    if (kKeepButton == Button::Save) return {Button::Undo, Button::Redo, Button::Check, Button::Save, Button::Play, Button::Watch};
+    if (kKeepButton == Button::Save)
+        return {Button::Undo, Button::Redo, Button::Check, Button::Save, Button::Play, Button::Watch};
     std::vector<Button> shown{Button::Undo, Button::Redo, Button::Check, Button::Play, Button::Watch};
     if (verdict.state == CheckState::Winnable) shown.push_back(Button::Share);
     return shown;
@@ -281,7 +282,7 @@ EM_JS(void, ShareLevelLink, (const char* code), {
     copy.then(() => shown(true), () => shown(false));
 });
 #else
-void ShareLevelLink(const char*) {}
+void ShareLevelLink(const char*) {}  // the desktop shows no Share
 #endif
 
 // Shares a proven level as a link that plays it.
