@@ -662,12 +662,19 @@ function levelText(cells, startX = 0, startY = 0) {
   return rows.map((row) => row.join("") + "\n").join("") + String.fromCharCode(48 + startX, 48 + startY) + "\n";
 }
 
-// Waits for the level the editor keeps to be this one.
+// Waits for the level the editor keeps to be this one, and for the editor's screen to
+// show its board as the game draws it.
+let keptLevels = 0;
 async function waitForKept(page, expected, what) {
   const deadline = Date.now() + promptSeconds * 1000;
   let kept;
   while ((kept = await keptLevel(page)) !== expected && Date.now() < deadline) await sleep(100);
   assert.equal(kept, expected, what);
+  const levelFile = path.join(work, `kept${++keptLevels}.txt`);
+  writeFileSync(levelFile, expected);
+  const start = expected.split("\n")[16];
+  const shown = await waitForScreen(page, ["--editor", levelFile, `${start.charCodeAt(0) - 48},${start.charCodeAt(1) - 48}`]);
+  assert.ok(shown.matched, `${what}: ${shown.report}`);
 }
 
 describe("the level editor", () => {
@@ -716,6 +723,12 @@ describe("the level editor", () => {
     await waitForKept(phone, levelText([[3, 0, "9"], [5, 5, "5"], ...crates]), "the crates tapped and swiped on");
     await tapCell(phone, buttonCell.undo);
     await waitForKept(phone, levelText([[3, 0, "9"], [5, 5, "5"], [7, 7, "6"]]), "the swipe undone, one step");
+
+    // Escape leaves at once, the level being kept; the page offers the game or the editor again.
+    await phone.keyboard.press("Escape");
+    await phone.waitForSelector(offer, { timeout: promptSeconds * 1000 });
+    const offers = await phone.$$eval(offer, (links) => links.map((a) => [a.textContent, a.href]));
+    assert.deepEqual(offers, [["play", url], ["make a level", `${url}?edit`]]);
     assert.deepEqual([...page.errors, ...phone.errors], []);
   });
 

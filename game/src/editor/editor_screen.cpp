@@ -405,7 +405,7 @@ bool ActOnEditorKey(EditorScreen& screen, int key)
     if (key == kKeyPlay) Press(screen, Button::Play);
     if (key == kKeyWatch) Press(screen, Button::Watch);
     if (key == KeyEscape) {
-        if (!screen.editor.Unsaved()) return false;
+        if (!screen.editor.Unsaved() || kKeptLevelFile) return false;  // a kept level is never lost
         screen.askingToLeave = true;
         screen.message = "UNSAVED CHANGES PRESS Y TO LEAVE";
     }
