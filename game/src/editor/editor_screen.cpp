@@ -474,6 +474,7 @@ bool EditorSession::Frame()
 {
     EditorScreen& screen = *screen_;
     ++screen.frame;
+    screen.editor.CheckFurther();
     const CheckVerdict& verdict = screen.editor.Poll();
     LogVerdict(verdict, loggedState_);
     DrawScreen(screen, verdict, background_.get());

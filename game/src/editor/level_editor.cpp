@@ -316,9 +316,10 @@ void LevelEditor::StartCheck()
     checker_ = std::thread([check] { check->Run(); });
 }
 
-// Without a thread of its own the check goes on for a while at every poll, in steps.
+// Without a thread of its own the check goes on in steps, for a while at a time.
 void LevelEditor::CheckFurther()
 {
+    if (!check_ || pace_ != CheckPace::EditorFrames) return;
     const auto until = std::chrono::steady_clock::now() + kCheckTimePerFrame;
     while (!check_->done && std::chrono::steady_clock::now() < until)
         if (check_->Step()) check_->done = true;
@@ -326,7 +327,6 @@ void LevelEditor::CheckFurther()
 
 const CheckVerdict& LevelEditor::Poll()
 {
-    if (check_ && pace_ == CheckPace::EditorFrames) CheckFurther();
     if (check_ && check_->done) {
         if (checker_.joinable()) checker_.join();
         verdict_ = check_->result;

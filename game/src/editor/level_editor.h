@@ -75,8 +75,10 @@ public:
     // Starts the check (at the editor's pace): the proof of the board, then the bot's
     // runs. The verdict is Running until Poll sees it done.
     void StartCheck();
-    // Takes the check's result once it is done; the verdict as it stands. At the
-    // EditorFrames pace it first takes the check a little further.
+    // At the EditorFrames pace, takes a running check further for a while (some 20 ms,
+    // for a frame of its own); at the thread's, nothing.
+    void CheckFurther();
+    // Takes the check's result once it is done; the verdict as it stands.
     const CheckVerdict& Poll();
     // Of a running check: its work done so far, 0 to 1 + kCheckBotRuns (the proof, then
     // each run).
@@ -94,7 +96,6 @@ private:
     struct Check;
     void Changed();
     void StopCheck();
-    void CheckFurther();
 
     Level level_;
     CheckPace pace_;

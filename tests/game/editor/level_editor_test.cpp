@@ -148,10 +148,10 @@ TEST(LevelEditor, AShippedLevelIsWinnableWithTheBotsRecord)
     EXPECT_TRUE(won);
 }
 
-// Without a thread the check goes on in slices, one at every poll: none long (a page's
-// frame goes on after each), the progress rising through the proof and each run, and
-// the verdict the thread's to the last key of the run to watch.
-TEST(LevelEditor, AtTheEditorFramesPaceEveryPollTakesTheCheckASliceFurtherToTheThreadsVerdict)
+// Without a thread the check goes on in slices, one for every frame: none long (a
+// page's frame goes on after each), the progress rising through the proof and each run,
+// and the verdict the thread's to the last key of the run to watch.
+TEST(LevelEditor, AtTheEditorFramesPaceEveryFrameTakesTheCheckASliceFurtherToTheThreadsVerdict)
 {
     std::vector<std::string> lines;
     ASSERT_EQ(ReadLevelFile(KRUMMBOLT_LEVELS_DIR "/lvl1.txt", lines), LevelFileRead::Read);
@@ -161,13 +161,13 @@ TEST(LevelEditor, AtTheEditorFramesPaceEveryPollTakesTheCheckASliceFurtherToTheT
 
         LevelEditor sliced(level, CheckPace::EditorFrames);
         sliced.StartCheck();
-        int polls = 0, progress = 0;
+        int slices = 0, progress = 0;
         auto longest = std::chrono::steady_clock::duration::zero();
-        for (; sliced.Poll().state == CheckState::Running && polls < 100000; ++polls) {
+        for (; sliced.Poll().state == CheckState::Running && slices < 100000; ++slices) {
             EXPECT_GE(sliced.CheckProgress(), progress);
             progress = sliced.CheckProgress();
             const auto before = std::chrono::steady_clock::now();
-            sliced.Poll();
+            sliced.CheckFurther();
             longest = std::max(longest, std::chrono::steady_clock::now() - before);
         }
         const CheckVerdict& verdict = sliced.Poll();
@@ -177,7 +177,7 @@ TEST(LevelEditor, AtTheEditorFramesPaceEveryPollTakesTheCheckASliceFurtherToTheT
         EXPECT_EQ(verdict.watchKeys, expected.watchKeys);
         EXPECT_LT(longest, std::chrono::seconds(2)) << "a slice of the check froze the frame";
         if (level.kinds == ParseLevel(lines).kinds) {
-            EXPECT_GT(polls, 1) << "a shipped level is checked in slices";
+            EXPECT_GT(slices, 1) << "a shipped level is checked in slices";
         }
     }
 }
