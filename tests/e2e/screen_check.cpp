@@ -7,6 +7,9 @@
 //       LEVEL's board with the player at X,Y, three lives and SCORE points; every
 //       further argument draws the cell X,Y with any one of GLYPHS (level 1's board
 //       after a burst, say, shows floor or a pick-up where the crate was).
+//   krummbolt-screen-check SHOT.png --editor LEVEL X,Y [X,Y=GLYPHS ...]
+//       the level editor's board of LEVEL with the player on its start X,Y, in text
+//       lines 0 to 18 (the editor's rows of paints and buttons are not compared).
 //   krummbolt-screen-check SHOT.png --game-over
 //   krummbolt-screen-check SHOT.png --next-level
 //   krummbolt-screen-check SHOT.png --paused
@@ -21,6 +24,7 @@
 // tlo.png are read from the current folder, else from the desktop build's.
 #include "screen_compose.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -33,6 +37,7 @@ using namespace e2e;
 namespace {
 
 constexpr int kLives = 3;
+constexpr int kLastEditorBoardRow = 18;  // the editor's board ends there, as the game's does
 
 struct Expected {
     std::vector<RgbaImage> pictures;
@@ -42,6 +47,7 @@ struct Expected {
 int Usage()
 {
     std::fprintf(stderr, "usage: krummbolt-screen-check SHOT.png LEVEL X,Y SCORE [X,Y=GLYPHS ...]\n"
+                         "       krummbolt-screen-check SHOT.png --editor LEVEL X,Y [X,Y=GLYPHS ...]\n"
                          "       krummbolt-screen-check SHOT.png --game-over\n"
                          "       krummbolt-screen-check SHOT.png --next-level | --paused\n"
                          "       krummbolt-screen-check SHOT.png --offer LEVEL\n");
@@ -98,6 +104,15 @@ int main(int argc, char** argv)
         expected.pictures = WaitingScreens(wait->second);
         expected.firstRow = kFirstWordsRow;
         expected.lastRow = kLastWordsRow;
+    } else if (std::string(argv[2]) == "--editor") {
+        // The board as the game draws it, with a score of 0, down to its lower frame.
+        std::vector<char*> board{argv[0], argv[1]};
+        board.insert(board.end(), argv + 3, argv + std::min(argc, 5));
+        char score[] = "0";
+        board.push_back(score);
+        if (argc > 5) board.insert(board.end(), argv + 5, argv + argc);
+        if (argc < 5 || !ParseBoard(static_cast<int>(board.size()), board.data(), expected)) return Usage();
+        expected.lastRow = kLastEditorBoardRow;
     } else if (!ParseBoard(argc, argv, expected)) {
         return Usage();
     }

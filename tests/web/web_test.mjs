@@ -9,8 +9,11 @@
 // level 2 by itself, until a key ends it. A link's "#level=CODE" plays that level, on a
 // desktop and on a phone, and a code cut short is said on the page over level 1. At
 // "?daily" it plays the day's generated level, the desktop's own. The page installs, plays with the network
-// cut, and takes a new build's files. Then the page's frame rate and main-thread time
-// per frame over 20 s of play.
+// cut, and takes a new build's files. At "?edit" the level editor paints by a click, a
+// tap and a swipe, undoes and redoes, keeps its level over a reload, checks in the
+// page's frames, which go on meanwhile, and shares a proven level as a link that plays
+// it. Then the editor's proofs and bot runs timed on a page of their own against the
+// desktop's, and the page's frame rate and main-thread time per frame over 20 s of play.
 //
 //   node web_test.mjs SITE_DIR SCREEN_CHECK LEVEL_1 [REPORT_TARGET]
 //
@@ -19,7 +22,7 @@
 // file the page packs as lvl1.txt, beside the other shipped levels. REPORT_TARGET, the
 // benchmarks' report-target program, adds the figures to ./run bench's table, where
 // the desktop OpenGL game turn they are set against is found.
-import { after, afterEach, before, describe, it } from "node:test";
+import { after, afterEach, before, beforeEach, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { execFile, execFileSync, spawnSync } from "node:child_process";
 import { appendFileSync, cpSync, existsSync, mkdtempSync, readFileSync, readdirSync, writeFileSync } from "node:fs";
@@ -130,8 +133,8 @@ afterEach(async () => {
 // A fresh page with the game started, by default on a desktop's screen where 640 x 480
 // is shown at scale 1; its console's errors, the page's own failures included, are
 // collected in page.errors and what it logs in page.logged.
-async function openGame({ view = desktop, instrument, site = url } = {}) {
-  const page = await browser.newPage();
+async function openGame({ view = desktop, instrument, site = url, context = browser } = {}) {
+  const page = await context.newPage();
   page.errors = [];
   page.logged = [];
   page.on("console", (message) => {
@@ -210,6 +213,9 @@ function board(x, y, score = 0, ...cells) {
 function boardOf(level, x, y, score = 0, ...cells) {
   return [level, `${x},${y}`, String(score), ...cells];
 }
+
+// The links the page offers once the game is over; "Make a level" stands there throughout.
+const offer = "#help a:not(#make-level)";
 
 const sleep = (milliseconds) => new Promise((resolve) => setTimeout(resolve, milliseconds));
 
@@ -358,10 +364,10 @@ describe("the browser build", () => {
       await page.keyboard.press("q");
       const over = await waitForScreen(page, ["--game-over"]);
       assert.ok(over.matched, over.report);
-      assert.equal(await page.$("a"), null, "no link while the game-over screen waits for a key");
+      assert.equal(await page.$(offer), null, "no link while the game-over screen waits for a key");
 
       await leaveGameOver(page);
-      const again = await page.waitForSelector("a", { timeout: promptSeconds * 1000 });
+      const again = await page.waitForSelector(offer, { timeout: promptSeconds * 1000 });
       assert.equal(await again.evaluate((a) => a.textContent), "play again");
       const log = page.logged.find((text) => text.startsWith("Log.txt"));
       assert.match(log ?? "", /Engine shutdown!/);
@@ -436,11 +442,11 @@ describe("the demo", () => {
     while (words.matched && Date.now() < deadline) words = await waitForScreen(page, ["--next-level"], 0);
     assert.ok(!words.matched, `the next-level screen stayed: ${words.report}`);
     assert.ok(words.seen - nextLevel.seen >= 1000, `the next-level screen went after ${words.seen - nextLevel.seen} ms`);
-    assert.equal(await page.$("a"), null, "the demo ended instead of playing level 2");
+    assert.equal(await page.$(offer), null, "the demo ended instead of playing level 2");
 
     // A key ends the demo; the page then offers the game itself.
     await page.keyboard.press("x");
-    const play = await page.waitForSelector("a", { timeout: promptSeconds * 1000 });
+    const play = await page.waitForSelector(offer, { timeout: promptSeconds * 1000 });
     assert.deepEqual(await play.evaluate((a) => [a.textContent, a.href]), ["play", url]);
     assert.deepEqual(page.errors, []);
     await page.close();
@@ -471,11 +477,11 @@ describe("a level's link", () => {
       await page.keyboard.press("q");
       assert.ok((await waitForScreen(page, ["--game-over"])).matched);
       await page.keyboard.press(" ");
-      await page.waitForSelector("#help a", { timeout: promptSeconds * 1000 });
-      const offers = await page.$$eval("#help a", (links) => links.map((a) => [a.textContent, a.href]));
+      await page.waitForSelector(offer, { timeout: promptSeconds * 1000 });
+      const offers = await page.$$eval(offer, (links) => links.map((a) => [a.textContent, a.href]));
       assert.deepEqual(offers.map(([text]) => text), ["play this level again", "play the game"]);
       assert.equal(offers[1][1], url);
-      await Promise.all([page.waitForNavigation(), page.click("#help a")]);
+      await Promise.all([page.waitForNavigation(), page.click(offer)]);
       assert.ok((await waitForScreen(page, boardOf(levelTwo, levelTwoStart.x, levelTwoStart.y), loadSeconds)).matched,
                 "the level again");
       assert.deepEqual(page.errors, []);
@@ -579,6 +585,223 @@ function holdDataUntilHandOver() {
     handedOver.then(() => send.apply(this, args));
   };
 }
+
+// The editor's screen: board square (x, y) and the text cell (column, row) under the
+// board, in the canvas's pixels; the paints are in row 19, one every second column from
+// column 2, and the buttons in row 21: UNDO REDO CHECK PLAY WATCH, then SHARE once the
+// level is proven.
+const cellMiddle = (cell) => cell * 16 + 8;
+const squareCell = (x, y) => ({ column: 2 + x, row: 2 + y });
+const paintCell = (paint) => ({ column: 2 + 2 * paint, row: 19 });
+const buttonCell = { undo: { column: 3, row: 21 }, check: { column: 13, row: 21 }, share: { column: 30, row: 21 } };
+const keptLevelKey = "krummbolt edited-level.txt";
+
+// The page's point over a text cell of the canvas, however the canvas is scaled.
+async function cellPoint(page, { column, row }) {
+  const box = await (await page.$("canvas")).boundingBox();
+  return { x: box.x + cellMiddle(column) * box.width / 640, y: box.y + cellMiddle(row) * box.height / 480 };
+}
+
+async function clickCell(page, cell) {
+  const { x, y } = await cellPoint(page, cell);
+  await page.mouse.click(x, y);
+}
+
+async function tapCell(page, cell) {
+  const { x, y } = await cellPoint(page, cell);
+  await page.touchscreen.tap(x, y);
+}
+
+// A drag of a finger over the cells, a frame's time at each.
+async function swipeCells(page, cells) {
+  const points = [];
+  for (const cell of cells) points.push(await cellPoint(page, cell));
+  await page.touchscreen.touchStart(points[0].x, points[0].y);
+  for (const point of points.slice(1)) {
+    await sleep(60);
+    await page.touchscreen.touchMove(point.x, point.y);
+  }
+  await sleep(60);
+  await page.touchscreen.touchEnd();
+}
+
+// The game's log in the page's file system.
+function pageLog() {
+  try { return Module.FS.readFile("Log.txt", { encoding: "utf8" }); } catch (e) { return ""; }
+}
+
+// Waits (generously) for the log to hold text.
+async function waitForLog(page, text, seconds = promptSeconds) {
+  try {
+    await page.waitForFunction((wanted, read) => new Function(`return (${read})()`)().includes(wanted),
+                               { timeout: seconds * 1000, polling: 100 }, text, pageLog.toString());
+  } catch {
+    assert.fail(`the log never said "${text}":\n${await page.evaluate(pageLog)}`);
+  }
+}
+
+// The level file the editor keeps of its level, as the page's file system and the
+// browser's storage hold it, once both agree (the page keeps it every second).
+async function keptLevel(page) {
+  const read = () => {
+    try {
+      const text = Module.FS.readFile("edited-level.txt", { encoding: "utf8" });
+      return text === localStorage.getItem("krummbolt edited-level.txt") ? text : null;
+    } catch (e) {
+      return null;
+    }
+  };
+  const handle = await page.waitForFunction(read, { timeout: promptSeconds * 1000, polling: 100 });
+  return handle.jsonValue();
+}
+
+// A level file's text: an empty board with the listed cells (x, y, char), and its start.
+function levelText(cells, startX = 0, startY = 0) {
+  const rows = Array.from({ length: 16 }, () => Array(32).fill("0"));
+  for (const [x, y, char] of cells) rows[y][x] = char;
+  return rows.map((row) => row.join("") + "\n").join("") + String.fromCharCode(48 + startX, 48 + startY) + "\n";
+}
+
+// Waits for the level the editor keeps to be this one, and for the editor's screen to
+// show its board as the game draws it.
+let keptLevels = 0;
+async function waitForKept(page, expected, what) {
+  const deadline = Date.now() + promptSeconds * 1000;
+  let kept;
+  while ((kept = await keptLevel(page)) !== expected && Date.now() < deadline) await sleep(100);
+  assert.equal(kept, expected, what);
+  const levelFile = path.join(work, `kept${++keptLevels}.txt`);
+  writeFileSync(levelFile, expected);
+  const start = expected.split("\n")[16];
+  const shown = await waitForScreen(page, ["--editor", levelFile, `${start.charCodeAt(0) - 48},${start.charCodeAt(1) - 48}`]);
+  assert.ok(shown.matched, `${what}: ${shown.report}`);
+}
+
+describe("the level editor", () => {
+  // Each case has a browser profile of its own, whose storage keeps no level yet.
+  let context;
+  beforeEach(async () => { context = await browser.createBrowserContext(); });
+  afterEach(async () => { await context.close(); });
+
+  it("opens at ?edit from the page's link; a click and a tap paint, undo and redo work, the level outlives a reload", async () => {
+    const page = await openGame({ context });
+    const link = await page.$eval("#make-level", (a) => [a.textContent, a.href]);
+    assert.deepEqual(link, ["Make a level", `${url}?edit`]);
+    await page.goto(`${url}?edit`, { waitUntil: "load" });
+    await waitForLog(page, "Editor: started", loadSeconds);
+    assert.match(await page.$eval("#help", (help) => help.innerText), /^The level editor/);
+
+    await page.keyboard.press("9");
+    await clickCell(page, squareCell(3, 0));
+    await clickCell(page, paintCell(1));  // the wall
+    await clickCell(page, squareCell(1, 0));
+    await waitForKept(page, levelText([[3, 0, "9"], [1, 0, "5"]]), "the exit and the wall clicked on");
+    await clickCell(page, buttonCell.undo);
+    await waitForKept(page, levelText([[3, 0, "9"]]), "the wall undone by its button");
+    await page.keyboard.down("Control");
+    await page.keyboard.press("z");
+    await page.keyboard.up("Control");
+    await waitForKept(page, levelText([]), "the exit undone by Ctrl+Z");
+    await page.keyboard.down("Control");
+    await page.keyboard.press("y");
+    await page.keyboard.up("Control");
+    await waitForKept(page, levelText([[3, 0, "9"]]), "the exit again by Ctrl+Y");
+
+    await page.reload({ waitUntil: "load" });
+    await waitForLog(page, "Editor: started", loadSeconds);
+    await page.keyboard.press("1");
+    await clickCell(page, squareCell(5, 5));
+    await waitForKept(page, levelText([[3, 0, "9"], [5, 5, "5"]]), "the level kept over the reload, and painted on");
+
+    // On a phone a tap paints, and a drag paints every square on its way.
+    const phone = await openGame({ context, view: upright.view, site: `${url}?edit` });
+    await waitForLog(phone, "Editor: started", loadSeconds);
+    await tapCell(phone, paintCell(2));  // the crate
+    await tapCell(phone, squareCell(7, 7));
+    await swipeCells(phone, [squareCell(0, 9), squareCell(2, 9), squareCell(4, 9)]);
+    const crates = [[7, 7], [0, 9], [1, 9], [2, 9], [3, 9], [4, 9]].map(([x, y]) => [x, y, "6"]);
+    await waitForKept(phone, levelText([[3, 0, "9"], [5, 5, "5"], ...crates]), "the crates tapped and swiped on");
+    await tapCell(phone, buttonCell.undo);
+    await waitForKept(phone, levelText([[3, 0, "9"], [5, 5, "5"], [7, 7, "6"]]), "the swipe undone, one step");
+
+    // Escape leaves at once, the level being kept; the page offers the game or the editor again.
+    await phone.keyboard.press("Escape");
+    await phone.waitForSelector(offer, { timeout: promptSeconds * 1000 });
+    const offers = await phone.$$eval(offer, (links) => links.map((a) => [a.textContent, a.href]));
+    assert.deepEqual(offers, [["play", url], ["make a level", `${url}?edit`]]);
+    assert.deepEqual([...page.errors, ...phone.errors], []);
+  });
+
+  it("checks in the page's frames, which go on meanwhile: the verdicts of the desktop, and a proven level shared as a link that plays it", async () => {
+    await context.overridePermissions(url, ["clipboard-read", "clipboard-write", "clipboard-sanitized-write"]);
+    const page = await openGame({ context, site: `${url}?edit` });
+    await waitForLog(page, "Editor: started", loadSeconds);
+    await page.keyboard.press("Enter");
+    await waitForLog(page, "Editor check: NOT WINNABLE NO EXIT");
+    await clickCell(page, buttonCell.share);  // not offered yet: nothing happens
+    await page.keyboard.press("9");
+    await clickCell(page, squareCell(3, 0));
+    await clickCell(page, buttonCell.check);
+    await waitForLog(page, "Editor check: WINNABLE BOT WON 20 OF 20 MEDIAN", 120);
+    assert.ok(!(await page.evaluate(pageLog)).includes("Editor: shared"), "Share was offered before the proof");
+
+    await clickCell(page, buttonCell.share);
+    await waitForLog(page, "Editor: shared as #level=");
+    const code = /Editor: shared as #level=(\S+)/.exec(await page.evaluate(pageLog))[1];
+    const shared = `${url}#level=${code}`;
+    assert.equal(await page.evaluate(() => location.href), shared);
+    await page.waitForFunction(() => !document.getElementById("level-message").hidden, { timeout: promptSeconds * 1000 });
+    const message = await page.$eval("#level-message", (line) => [line.textContent, line.querySelector("a").href]);
+    assert.deepEqual(message, [`Copied, the link that plays this level: ${shared}`, shared]);
+    assert.equal(await page.evaluate(() => navigator.clipboard.readText()), shared);
+
+    // The link plays the level made.
+    const levelFile = path.join(work, "shared-level.txt");
+    writeFileSync(levelFile, levelText([[3, 0, "9"]]));
+    const played = await openGame({ context, site: shared });
+    const first = await waitForScreen(played, boardOf(levelFile, 0, 0), loadSeconds);
+    assert.ok(first.matched, first.report);
+    assert.deepEqual([...page.errors, ...played.errors], []);
+  });
+
+  it("checks a shipped level in slices that leave the page's frames going, and says when Share is refused the clipboard", async () => {
+    // The longest time between two of the game's frames while the check runs.
+    const frameGaps = () => {
+      window.frameGaps = [];
+      const plain = window.setTimeout;
+      let last = 0;
+      window.setTimeout = (callback, delay, ...rest) => plain((...args) => {
+        const now = performance.now();
+        if (last && window.measuring) window.frameGaps.push(now - last);
+        last = now;
+        callback(...args);
+      }, delay, ...rest);
+    };
+    // Level 9: the shipped level whose proof takes longest.
+    const levelNine = path.join(path.dirname(levelOne), "lvl9.txt");
+    const page = await openGame({ context, site: `${url}?edit#level=${codeOf(levelNine)}`, instrument: frameGaps });
+    await waitForLog(page, "Editor: started", loadSeconds);
+    await page.evaluate(() => { window.measuring = true; });
+    const started = Date.now();
+    await page.keyboard.press("Enter");
+    await waitForLog(page, "Editor check: WINNABLE BOT WON", 300);
+    const seconds = (Date.now() - started) / 1000;
+    const longest = await page.evaluate(() => Math.max(...window.frameGaps));
+    assert.ok(longest < 1000, `a frame waited ${longest} ms for the check`);
+    console.log(`  Web editor: level 9's check in the page: ${seconds.toFixed(1)} s, the longest frame ${longest.toFixed(0)} ms`);
+
+    // Without the clipboard's permission the link is in the address bar and on the page.
+    await page.evaluate(() => { navigator.clipboard.writeText = () => Promise.reject(new Error("refused")); });
+    await page.keyboard.down("Control");
+    await page.keyboard.press("s");
+    await page.keyboard.up("Control");
+    await waitForLog(page, "Editor: shared as #level=");
+    await page.waitForFunction(() => !document.getElementById("level-message").hidden, { timeout: promptSeconds * 1000 });
+    assert.match(await page.$eval("#level-message", (line) => line.textContent), /^The link that plays this level: http/);
+    assert.match(await page.evaluate(() => location.href), /#level=/);
+    assert.deepEqual(page.errors, []);
+  });
+});
 
 describe("the page on a phone's home screen", () => {
   it("is installable: a valid manifest with the game's icons, and a service worker", async () => {
@@ -780,9 +1003,61 @@ describe("the daily level", () => {
     const page = await openGame({ site: `${url}?endless&seed=4` });
     assert.match(await firstGeneratedLine(page), /^Generated level 1: seed [0-9]+, difficulty 1, file hash [0-9a-f]{16}$/);
     await new Promise((resolve) => setTimeout(resolve, 2000));  // frames of play after the level was made
-    assert.equal(await page.$("a"), null, "the game ended");
+    assert.equal(await page.$(offer), null, "the game ended");
     assert.deepEqual(page.errors, []);
     await page.close();
+  });
+});
+
+// The figures proof-figures prints, by level file: the proofs' seconds, and the bot
+// runs' count and seconds.
+function proofFigures(lines) {
+  const proofs = new Map();
+  let botRuns = null;
+  for (const line of lines) {
+    const proof = /^proof (\S+) ([\d.]+)/.exec(line);
+    if (proof) proofs.set(proof[1], Number(proof[2]));
+    const runs = /^bot-runs (\d+) \S+ ([\d.]+)/.exec(line);
+    if (runs) botRuns = { runs: Number(runs[1]), seconds: Number(runs[2]) };
+  }
+  return { proofs, botRuns };
+}
+
+describe("the editor's check in the browser", () => {
+  // proof-figures of the browser build (beside the site's build folder) and of the
+  // desktop build whose report-target is given.
+  const pageDir = path.join(siteDir, "..", "web-build", "bench");
+  const desktopFigures = reportTarget && path.join(path.dirname(reportTarget), "proof-figures");
+  it("times the board proof of every shipped level and 50 bot runs of level 1 on the page, against the desktop's",
+     { skip: !existsSync(path.join(pageDir, "proof-figures.html")) && "no proof-figures page built" }, async () => {
+    const benchServer = await serve(pageDir);
+    const page = await browser.newPage();
+    const lines = [];
+    const done = new Promise((resolve) => page.on("console", (message) => {
+      lines.push(message.text());
+      if (message.text() === "done") resolve();
+    }));
+    await page.goto(`http://127.0.0.1:${benchServer.address().port}/proof-figures.html`);
+    await done;
+    await page.close();
+    await stop(benchServer);
+    const web = proofFigures(lines);
+    const native = desktopFigures && existsSync(desktopFigures)
+      ? proofFigures(execFileSync(desktopFigures, [path.dirname(levelOne)], { encoding: "utf8" }).split("\n")) : null;
+    for (const [level, seconds] of web.proofs) {
+      const floor = native?.proofs.get(level);
+      console.log(`  Web editor: board proof of ${level}: ${seconds.toFixed(3)} s` +
+                  (floor ? `, desktop ${floor.toFixed(3)} s, ratio ${(seconds / floor).toFixed(2)}` : "") + ", target < 1 s");
+    }
+    const slowest = [...web.proofs.entries()].sort((a, b) => b[1] - a[1])[0];
+    report(`Web editor: board proof, slowest shipped level (${slowest[0]})`, "s", slowest[1], null, 1);
+    const ratios = [...web.proofs].filter(([level]) => native?.proofs.get(level)).map(([level, s]) => s / native.proofs.get(level));
+    if (ratios.length) console.log(`  Web editor: board proofs against the desktop's: ratio ${Math.min(...ratios).toFixed(2)} to ` +
+                                   `${Math.max(...ratios).toFixed(2)}`);
+    report(`Web editor: ${web.botRuns.runs} bot runs of lvl1.txt one after another`, "s", web.botRuns.seconds, null, 10);
+    if (native) console.log(`  Web editor: the desktop's ${native.botRuns.runs} bot runs: ${native.botRuns.seconds.toFixed(2)} s, ` +
+                            `ratio ${(web.botRuns.seconds / native.botRuns.seconds).toFixed(2)}`);
+    assert.equal(web.proofs.size, native?.proofs.size ?? web.proofs.size, "every shipped level proven on the page");
   });
 });
 

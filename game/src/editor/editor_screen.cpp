@@ -14,12 +14,18 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <memory>
 #include <sstream>
 #include <vector>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 namespace {
 
@@ -40,9 +46,36 @@ constexpr int kKeyStart = 's';
 const char* const kPaintNames[kPaintCount] = {"ERASER", "WALL",  "CRATE", "BRUSH", "FENCE", "MINE",
                                               "FLAME",  "LIFE",  "ENEMY", "EXIT",  "START"};
 
-enum class Button { Undo, Redo, Check, Save, Play, Watch };
-const char* const kButtonNames[] = {"UNDO", "REDO", "CHECK", "SAVE", "PLAY", "WATCH"};
-constexpr int kButtonCount = 6;
+enum class Button { Undo, Redo, Check, Save, Play, Watch, Share };
+const char* const kButtonNames[] = {"UNDO", "REDO", "CHECK", "SAVE", "PLAY", "WATCH", "SHARE"};
+
+// The web page has no threads, keeps no level file a player could find, and shares a
+// proven level as a link; the level in the making is kept in the page's storage.
+#ifdef __EMSCRIPTEN__
+constexpr CheckPace kCheckPace = CheckPace::EditorFrames;
+constexpr Button kKeepButton = Button::Share;  // Ctrl+S
+constexpr const char* kKeptLevelFile = "edited-level.txt";
+#else
+constexpr CheckPace kCheckPace = CheckPace::OwnThread;
+constexpr Button kKeepButton = Button::Save;
+constexpr const char* kKeptLevelFile = nullptr;
+#endif
+
+// The buttons in their row: on the web Share, once the check has proven the level, in
+// the place of Save.
+std::vector<Button> ShownButtons(const CheckVerdict& verdict)
+{
+    if (kKeepButton == Button::Save)
+        return {Button::Undo, Button::Redo, Button::Check, Button::Save, Button::Play, Button::Watch};
+    std::vector<Button> shown{Button::Undo, Button::Redo, Button::Check, Button::Play, Button::Watch};
+    if (verdict.state == CheckState::Winnable) shown.push_back(Button::Share);
+    return shown;
+}
+
+const char* NameOf(Button button)
+{
+    return kButtonNames[static_cast<int>(button)];
+}
 
 void Put(const std::string& piece)
 {
@@ -78,7 +111,9 @@ struct EditorScreen {
     int frame = 0;
     Texture* background = nullptr;  // the session's
 
-    explicit EditorScreen(const Level& level) : editor(level) {}
+    std::string keptText;  // the level as last kept in kKeptLevelFile
+
+    explicit EditorScreen(const Level& level) : editor(level, kCheckPace) {}
 };
 
 namespace {
@@ -113,7 +148,7 @@ void DrawBoardRows(const EditorScreen& screen, const CheckVerdict& verdict)
 }
 
 // The row of paints, each glyph after a blank, then the name of the one in hand.
-void DrawPaints(const EditorScreen& screen)
+void DrawPaints(const EditorScreen& screen, const CheckVerdict& verdict)
 {
     Put("\t");
     for (int i = 0; i < kPaintCount; ++i) {
@@ -125,7 +160,7 @@ void DrawPaints(const EditorScreen& screen)
     Put("\n\t");
     PrintLabel(kPaintNames[static_cast<int>(screen.paint)]);
     Put("\n\t");
-    for (const char* name : kButtonNames) PrintLabel(name);
+    for (Button button : ShownButtons(verdict)) PrintLabel(NameOf(button));
     Put("\n\t");
 }
 
@@ -134,7 +169,7 @@ void DrawScreen(EditorScreen& screen, const CheckVerdict& verdict, Texture* back
     Blit(background, kWindowWidth / 2, kWindowHeight / 2, 0, 1, 1);
     engine.ClearText();
     DrawBoardRows(screen, verdict);
-    DrawPaints(screen);
+    DrawPaints(screen, verdict);
     if (verdict.state == CheckState::Running)
         PrintWords("CHECKING " + std::to_string(screen.editor.CheckProgress()) + " OF " +
                    std::to_string(1 + kCheckBotRuns));
@@ -236,6 +271,33 @@ void Watch(EditorScreen& screen)
     std::printf("Editor: watched the bot's run %u%s\n", verdict.watchSeed, open ? "" : ", closed");
 }
 
+#ifdef __EMSCRIPTEN__
+// Puts the link that plays the level into the page's address bar and, where the
+// browser allows it, onto the clipboard; the page shows it either way.
+EM_JS(void, ShareLevelLink, (const char* code), {
+    const link = location.origin + location.pathname + "#level=" + UTF8ToString(code);
+    history.replaceState(null, "", link);
+    const shown = (copied) => Module["showSharedLink"] && Module["showSharedLink"](link, copied);
+    const copy = navigator.clipboard ? navigator.clipboard.writeText(link) : Promise.reject(new Error("no clipboard"));
+    copy.then(() => shown(true), () => shown(false));
+});
+#else
+void ShareLevelLink(const char*) {}  // the desktop shows no Share
+#endif
+
+// Shares a proven level as a link that plays it.
+void Share(EditorScreen& screen)
+{
+    if (screen.editor.Poll().state != CheckState::Winnable) {
+        screen.message = "CHECK IT FIRST";
+        return;
+    }
+    const std::string code = EncodeLevel(screen.editor.level());
+    ShareLevelLink(code.c_str());
+    screen.message = "LINK IN THE ADDRESS BAR";
+    std::printf("Editor: shared as #level=%s\n", code.c_str());
+}
+
 void Press(EditorScreen& screen, Button button)
 {
     switch (button) {
@@ -245,18 +307,19 @@ void Press(EditorScreen& screen, Button button)
     case Button::Save: SaveLevel(screen); break;
     case Button::Play: Play(screen); break;
     case Button::Watch: Watch(screen); break;
+    case Button::Share: Share(screen); break;
     }
 }
 
-// The button whose word holds text column `column`, if any.
-bool ButtonAt(int column, Button& button)
+// The shown button whose word holds text column `column`, if any.
+bool ButtonAt(const CheckVerdict& verdict, int column, Button& button)
 {
     int start = 1;  // after the tab
-    for (int i = 0; i < kButtonCount; ++i) {
+    for (Button shown : ShownButtons(verdict)) {
         const int wordStart = start + 1;
-        const int wordEnd = wordStart + static_cast<int>(std::string(kButtonNames[i]).size());
+        const int wordEnd = wordStart + static_cast<int>(std::string(NameOf(shown)).size());
         if (column >= wordStart && column < wordEnd) {
-            button = static_cast<Button>(i);
+            button = shown;
             return true;
         }
         start = wordEnd;
@@ -271,7 +334,7 @@ void ClickOffBoard(EditorScreen& screen, int column, int row)
     if (row == kPaintRow && column >= kBoardColumn && (column - kBoardColumn) % 2 == 0 && paint < kPaintCount)
         screen.paint = static_cast<Paint>(paint);
     Button button;
-    if (row == kButtonRow && ButtonAt(column, button)) Press(screen, button);
+    if (row == kButtonRow && ButtonAt(screen.editor.Poll(), column, button)) Press(screen, button);
 }
 
 // Paints every square on the straight way from the last square of the stroke to
@@ -338,11 +401,11 @@ bool ActOnEditorKey(EditorScreen& screen, int key)
     if (key == kKeyUndo) Press(screen, Button::Undo);
     if (key == kKeyRedo) Press(screen, Button::Redo);
     if (key == KeyReturn) Press(screen, Button::Check);
-    if (key == kKeySave) Press(screen, Button::Save);
+    if (key == kKeySave) Press(screen, kKeepButton);
     if (key == kKeyPlay) Press(screen, Button::Play);
     if (key == kKeyWatch) Press(screen, Button::Watch);
     if (key == KeyEscape) {
-        if (!screen.editor.Unsaved()) return false;
+        if (!screen.editor.Unsaved() || kKeptLevelFile) return false;  // a kept level is never lost
         screen.askingToLeave = true;
         screen.message = "UNSAVED CHANGES PRESS Y TO LEAVE";
     }
@@ -360,6 +423,18 @@ Level StartingLevel(const std::optional<std::string>& source)
                  error.c_str());
     std::printf("Error editing the level of --edit: %s!\n", error.c_str());
     return EmptyLevel();
+}
+
+// Keeps the level in kKeptLevelFile, whole, whenever it has changed (the page keeps
+// the file in its storage), where the build keeps one.
+void KeepLevel(EditorScreen& screen)
+{
+    if (!kKeptLevelFile) return;
+    const std::string text = LevelFileText(screen.editor.level());
+    if (text == screen.keptText) return;
+    screen.keptText = text;
+    if (!WriteLevelFile(kKeptLevelFile, screen.editor.level()))
+        std::printf("Editor: the level cannot be kept in %s: %s\n", kKeptLevelFile, std::strerror(errno));
 }
 
 // A close of the window with unsaved changes is asked about as Escape is.
@@ -399,12 +474,15 @@ bool EditorSession::Frame()
 {
     EditorScreen& screen = *screen_;
     ++screen.frame;
+    screen.editor.CheckFurther();
     const CheckVerdict& verdict = screen.editor.Poll();
     LogVerdict(verdict, loggedState_);
     DrawScreen(screen, verdict, background_.get());
     if (!engine.Update() && !KeepsOpen(screen)) return false;
     FollowMouse(screen);
-    return ActOnEditorKey(screen, engine.KeyPressed());
+    const bool open = ActOnEditorKey(screen, engine.KeyPressed());
+    KeepLevel(screen);
+    return open;
 }
 
 int RunEditor(const std::optional<std::string>& source)

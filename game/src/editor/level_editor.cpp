@@ -8,6 +8,7 @@
 #include "level_solver.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -16,6 +17,12 @@
 namespace {
 
 constexpr int kFramesPerSecond = 25;
+// A step of the check: a state of the proof (some 30 ms on a full board), or a
+// second's frames of a bot's run.
+constexpr long kProofStatesPerStep = 1;
+constexpr int kBotFramesPerStep = kFramesPerSecond;
+// What a frame of the editor gives the check when it runs in the editor's frames.
+constexpr std::chrono::milliseconds kCheckTimePerFrame{20};
 
 // Text in the capital letters and digits the game's font draws: the rest as spaces.
 std::string InFontLetters(const std::string& text)
@@ -72,43 +79,91 @@ int MedianFrames(std::vector<int> frames)
     return frames[frames.size() / 2];
 }
 
+// Writes the level's file text into the (new, empty) file at path.
+bool FillLevelFile(const std::string& path, const Level& level)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << LevelFileText(level);
+    out.close();
+    return static_cast<bool>(out);
+}
+
 }  // namespace
 
-// A check's work, shared by the editor and the thread that does it: the thread may
-// outlive the edit that made the check stale, and then finishes on its own copy.
+// A check's work, done in steps: the quick verdict, the proof a few states at a time,
+// then the bot's runs some frames at a time, each run a step of progress. It is shared
+// by the editor and, on the desktop, the thread that does it: the thread may outlive
+// the edit that made the check stale, and then finishes on its own copy.
 struct LevelEditor::Check {
     Level level;
     std::atomic<int> progress{0};
     std::atomic<bool> cancelled{false};
     std::atomic<bool> done{false};
     CheckVerdict result;
+    std::unique_ptr<LevelProof> proof;
+    std::unique_ptr<BotRunSteps> run;
+    std::vector<int> wonFrames;
+    int seed = 0;  // of the run being played, 0 before the first
+    enum class Stage { Start, Proving, Playing } stage = Stage::Start;
 
-    // The proof, then the bot's runs, each run a step of progress.
+    // Every step at once, on the checker's thread.
     void Run()
     {
-        if (!QuickVerdict(level, result)) Prove();
+        while (!cancelled && !Step()) {
+        }
         done = true;
     }
 
-    void Prove()
+    // Some of the work, small enough for a frame of its own: true once it is all done.
+    bool Step()
     {
-        const LevelVerdict proof = SolveLevel(level);
+        switch (stage) {
+        case Stage::Start:
+            if (QuickVerdict(level, result)) return true;
+            proof = std::make_unique<LevelProof>(level);
+            stage = Stage::Proving;
+            return false;
+        case Stage::Proving: return !ProveFurther();
+        case Stage::Playing: return PlayFurther();
+        }
+        return true;
+    }
+
+    // A state of the proof: false when it fails, which ends the check.
+    bool ProveFurther()
+    {
+        if (!proof->Step(kProofStatesPerStep)) return true;
+        const LevelVerdict verdict = proof->Result();
+        proof.reset();
         progress = 1;
-        if (proof.verdict != Verdict::Winnable) {
-            const std::string why = proof.verdict == Verdict::Unknown ? "no proof found " + proof.why : proof.why;
-            result = NotWinnable(why, SquaresOf(level, CellKind::Exit));
-            return;
+        stage = Stage::Playing;
+        if (verdict.verdict == Verdict::Winnable) return true;
+        const std::string why = verdict.verdict == Verdict::Unknown ? "no proof found " + verdict.why : verdict.why;
+        result = NotWinnable(why, SquaresOf(level, CellKind::Exit));
+        return false;
+    }
+
+    // Some frames of the bot's runs: true once the last is over.
+    bool PlayFurther()
+    {
+        if (!run) run = std::make_unique<BotRunSteps>(level, static_cast<unsigned>(++seed));
+        if (!run->Step(kBotFramesPerStep)) return false;
+        BotRun played = run->TakeRun();
+        run.reset();
+        if (played.won) wonFrames.push_back(played.frames);
+        if (result.watchKeys.empty() || (played.won && wonFrames.size() == 1)) {
+            result.watchSeed = static_cast<unsigned>(seed);
+            result.watchKeys = std::move(played.keys);
         }
-        std::vector<int> wonFrames;
-        for (int seed = 1; seed <= kCheckBotRuns && !cancelled; ++seed) {
-            BotRun run = PlayBotRun(level, static_cast<unsigned>(seed));
-            if (run.won) wonFrames.push_back(run.frames);
-            if (result.watchKeys.empty() || (run.won && wonFrames.size() == 1)) {
-                result.watchSeed = static_cast<unsigned>(seed);
-                result.watchKeys = std::move(run.keys);
-            }
-            progress = 1 + seed;
-        }
+        progress = 1 + seed;
+        if (seed < kCheckBotRuns) return false;
+        Judge();
+        return true;
+    }
+
+    // The verdict of a proven level: the bot's record.
+    void Judge()
+    {
         result.state = CheckState::Winnable;
         result.botRuns = kCheckBotRuns;
         result.botWins = static_cast<int>(wonFrames.size());
@@ -166,7 +221,13 @@ std::string LevelFileName(int number)
     return std::string("lvl") + LevelChar(number) + ".txt";
 }
 
-LevelEditor::LevelEditor(const Level& start) : level_(start) {}
+bool WriteLevelFile(const std::string& path, const Level& level)
+{
+    return WriteBesideAndRename(path, [&level](const std::string& beside) { return FillLevelFile(beside, level); }) ==
+           WriteStep::Done;
+}
+
+LevelEditor::LevelEditor(const Level& start, CheckPace pace) : level_(start), pace_(pace) {}
 
 LevelEditor::~LevelEditor()
 {
@@ -250,14 +311,24 @@ void LevelEditor::StartCheck()
     verdict_ = CheckVerdict();
     verdict_.state = CheckState::Running;
     verdict_.words = "CHECKING";
+    if (pace_ == CheckPace::EditorFrames) return;
     std::shared_ptr<Check> check = check_;
     checker_ = std::thread([check] { check->Run(); });
+}
+
+// Without a thread of its own the check goes on in steps, for a while at a time.
+void LevelEditor::CheckFurther()
+{
+    if (!check_ || pace_ != CheckPace::EditorFrames) return;
+    const auto until = std::chrono::steady_clock::now() + kCheckTimePerFrame;
+    while (!check_->done && std::chrono::steady_clock::now() < until)
+        if (check_->Step()) check_->done = true;
 }
 
 const CheckVerdict& LevelEditor::Poll()
 {
     if (check_ && check_->done) {
-        checker_.join();
+        if (checker_.joinable()) checker_.join();
         verdict_ = check_->result;
         check_.reset();
     }
@@ -275,13 +346,7 @@ bool LevelEditor::Save(const std::string& folder, std::string& name, std::string
         error = "only a level proven winnable is saved";
         return false;
     }
-    const std::string text = LevelFileText(level_);
-    const auto fill = [&text](const std::string& path) {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out << text;
-        out.close();
-        return static_cast<bool>(out);
-    };
+    const auto fill = [this](const std::string& path) { return FillLevelFile(path, level_); };
     for (int number = kFirstMadeLevel; number <= kLastMadeLevel; ++number) {
         const std::string path = folder + "/" + LevelFileName(number);
         const WriteStep step = WriteBesideAndRename(path, fill, Placing::NewOnly);

@@ -47,9 +47,13 @@ struct CheckVerdict {
 // The bot's runs of a check.
 constexpr int kCheckBotRuns = 20;
 
+// Where the check runs: on a thread of its own, or for a while in every Poll (for a
+// build without threads, whose frames go on meanwhile). The verdict is the same.
+enum class CheckPace { OwnThread, EditorFrames };
+
 class LevelEditor {
 public:
-    explicit LevelEditor(const Level& start = EmptyLevel());
+    explicit LevelEditor(const Level& start = EmptyLevel(), CheckPace pace = CheckPace::OwnThread);
     ~LevelEditor();
     LevelEditor(const LevelEditor&) = delete;
     LevelEditor& operator=(const LevelEditor&) = delete;
@@ -68,9 +72,12 @@ public:
     void Undo();
     void Redo();
 
-    // Starts the check on a thread of its own: the proof of the board, then the bot's
+    // Starts the check (at the editor's pace): the proof of the board, then the bot's
     // runs. The verdict is Running until Poll sees it done.
     void StartCheck();
+    // At the EditorFrames pace, takes a running check further for a while (some 20 ms,
+    // for a frame of its own); at the thread's, nothing.
+    void CheckFurther();
     // Takes the check's result once it is done; the verdict as it stands.
     const CheckVerdict& Poll();
     // Of a running check: its work done so far, 0 to 1 + kCheckBotRuns (the proof, then
@@ -91,6 +98,7 @@ private:
     void StopCheck();
 
     Level level_;
+    CheckPace pace_;
     std::vector<Level> undo_;
     std::vector<Level> redo_;
     bool inStroke_ = false;
@@ -105,6 +113,10 @@ private:
 constexpr int kFirstMadeLevel = 19;
 // The last: its level character is "~", the last printable one.
 constexpr int kLastMadeLevel = '~' - '0';
+
+// Writes the level's file at path whole, over one that is there: false (errno telling
+// why) when it cannot, and a file that was there is then as it was.
+bool WriteLevelFile(const std::string& path, const Level& level);
 
 // The file name of level number n: "lvl" + its level character + ".txt".
 std::string LevelFileName(int number);

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <memory>
 #include <ctime>
 #include <system_error>
 #include <thread>
@@ -56,24 +57,36 @@ Match BotRunMatch(const Level& level, unsigned seed)
     return MatchOf(StartOf(level, true), Dice::Seeded(seed));
 }
 
+BotRunSteps::BotRunSteps(const Level& level, unsigned seed, bool timeThinking)
+    : match_(BotRunMatch(level, seed)), bot_(std::make_unique<Bot>()), timeThinking_(timeThinking)
+{
+}
+
+BotRunSteps::~BotRunSteps() = default;
+
+bool BotRunSteps::Step(int frames)
+{
+    const TurnHooks hooks{[this] { return !(run_.won = true); }, [this] { SettleBoard(match_.board); }};
+    for (int played = 0; played < frames; ++played) {
+        if (run_.won || run_.frames >= kTenMinutes || match_.lives <= 0) return true;
+        const double start = timeThinking_ ? ThreadCpuSeconds() : 0;
+        const int key = bot_->NextKey(match_);
+        if (timeThinking_) run_.thinkSeconds.push_back(ThreadCpuSeconds() - start);
+        run_.keys.push_back(key);
+        const int lives = match_.lives;
+        PlayFrame(match_, key, hooks);
+        ++run_.frames;
+        run_.livesLost += std::max(0, lives - match_.lives);
+    }
+    return run_.won || run_.frames >= kTenMinutes || match_.lives <= 0;
+}
+
 BotRun PlayBotRun(const Level& level, unsigned seed, bool timeThinking)
 {
-    BotRun run;
-    Match match = BotRunMatch(level, seed);
-    Bot bot;
-    const TurnHooks hooks{[&] { return !(run.won = true); }, [&] { SettleBoard(match.board); }};
-    while (run.frames < kTenMinutes && match.lives > 0) {
-        const double start = timeThinking ? ThreadCpuSeconds() : 0;
-        const int key = bot.NextKey(match);
-        if (timeThinking) run.thinkSeconds.push_back(ThreadCpuSeconds() - start);
-        run.keys.push_back(key);
-        const int lives = match.lives;
-        PlayFrame(match, key, hooks);
-        ++run.frames;
-        run.livesLost += std::max(0, lives - match.lives);
-        if (run.won) break;
+    BotRunSteps steps(level, seed, timeThinking);
+    while (!steps.Step(kTenMinutes)) {
     }
-    return run;
+    return steps.TakeRun();
 }
 
 namespace {

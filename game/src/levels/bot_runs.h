@@ -8,6 +8,8 @@
 #include "level_file.h"
 
 #include <functional>
+#include <memory>
+#include <utility>
 #include <vector>
 
 // The match a run of the bot plays: the level from its start with 3 lives and the
@@ -24,6 +26,29 @@ struct BotRun {
     std::vector<double> thinkSeconds;  // the bot's processor time for each frame, when asked for
 };
 BotRun PlayBotRun(const Level& level, unsigned seed, bool timeThinking = false);
+
+class Bot;
+
+// PlayBotRun some frames at a time, for a caller whose own frames go on meanwhile (a
+// page without threads). The same run.
+class BotRunSteps {
+public:
+    BotRunSteps(const Level& level, unsigned seed, bool timeThinking = false);
+    ~BotRunSteps();
+    BotRunSteps(const BotRunSteps&) = delete;
+    BotRunSteps& operator=(const BotRunSteps&) = delete;
+
+    // Plays up to `frames` more frames: true once the run is over.
+    bool Step(int frames);
+    // The run played, once Step has said it is over.
+    BotRun TakeRun() { return std::move(run_); }
+
+private:
+    Match match_;
+    std::unique_ptr<Bot> bot_;
+    bool timeThinking_;
+    BotRun run_;
+};
 
 // The bot's record over runs with the seeds 1 to runs, played by as many threads as
 // the process has cores to run on.

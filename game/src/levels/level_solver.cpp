@@ -6,6 +6,7 @@
 #include "planner.h"
 
 #include <algorithm>
+#include <memory>
 #include <new>
 #include <queue>
 #include <unordered_map>
@@ -18,28 +19,34 @@ constexpr size_t kNodeBytes = 160; // what a state costs beside its bytes: its r
 
 enum class Outcome { Won, Exhausted, StateBound, MemoryBound, Unreplayable };
 
-// The best-first search over states between bombs.
-class Search {
+}  // namespace
+
+// The best-first search over states between bombs, a number of states at a time.
+class ProofSearch {
 public:
-    Search(const GameState& start, const SolverLimits& limits)
+    ProofSearch(const GameState& start, const SolverLimits& limits)
         : start_(start), limits_(limits), options_(PlanOptionsOf(limits))
     {
     }
 
-    // Expands states best first until a win, the queue's end or a bound.
-    Outcome Run()
+    // Expands up to `states` states best first; true once a win, the queue's end or a
+    // bound has ended the search, whose outcome is then in outcome.
+    bool Step(long states, Outcome& outcome)
     {
-        Push(start_, -1, 0, 0, 0, {});
-        while (!queue_.empty()) {
+        if (!started_) Push(start_, -1, 0, 0, 0, {});
+        started_ = true;
+        for (long expanded = 0; expanded < states && !queue_.empty();) {
             const int index = queue_.top().second;
             queue_.pop();
             if (nodes_[index].lives < best_[nodes_[index].state]) continue;  // a better one came
-            if (++visited_ > limits_.maxStates) return Outcome::StateBound;
-            if (bytes_ > limits_.maxBytes) return Outcome::MemoryBound;
-            const Outcome outcome = Expand(index);
-            if (outcome != Outcome::Exhausted) return outcome;
+            ++expanded;
+            if (++visited_ > limits_.maxStates) return (outcome = Outcome::StateBound), true;
+            if (bytes_ > limits_.maxBytes) return (outcome = Outcome::MemoryBound), true;
+            outcome = Expand(index);
+            if (outcome != Outcome::Exhausted) return true;
         }
-        return Outcome::Exhausted;
+        outcome = Outcome::Exhausted;
+        return queue_.empty();
     }
 
     long Visited() const { return visited_; }
@@ -159,11 +166,14 @@ private:
     std::vector<Node> nodes_;
     std::unordered_map<std::string, int> best_;  // the most lives each state was reached with
     std::priority_queue<std::pair<long, int>> queue_;  // (-priority, node)
+    bool started_ = false;
     long visited_ = 0;
     size_t bytes_ = 0;
     std::vector<int> keys_;
     int livesLost_ = 0;
 };
+
+namespace {
 
 // A size in megabytes when it is a whole number of them, else in bytes.
 std::string SizeInWords(size_t bytes)
@@ -173,7 +183,7 @@ std::string SizeInWords(size_t bytes)
 }
 
 // The verdict of a search's outcome.
-void Judge(Outcome outcome, const Search& search, const SolverLimits& limits, LevelVerdict& verdict)
+void Judge(Outcome outcome, const ProofSearch& search, const SolverLimits& limits, LevelVerdict& verdict)
 {
     switch (outcome) {
     case Outcome::Won:
@@ -204,31 +214,6 @@ void Judge(Outcome outcome, const Search& search, const SolverLimits& limits, Le
     }
 }
 
-// The verdict: the reasons seen at once, else the search's.
-LevelVerdict Solve(const Level& level, const SolverLimits& limits)
-{
-    LevelVerdict verdict;
-    verdict.verdict = Verdict::NotWinnable;
-    if (!LevelHas(level, CellKind::Exit)) {
-        verdict.why = "the level has no exit";
-        return verdict;
-    }
-    if (FindExit(level) == ExitReach::Unreachable) {
-        verdict.why = "no way to the exit: walls, fences or standing figures close it off";
-        return verdict;
-    }
-    verdict.verdict = Verdict::Unknown;
-    try {
-        Search search(StartOf(level, false), limits);
-        const Outcome outcome = search.Run();
-        verdict.statesVisited = search.Visited();
-        Judge(outcome, search, limits, verdict);
-    } catch (const std::bad_alloc&) {
-        verdict.why = "the search ran out of memory";
-    }
-    return verdict;
-}
-
 }  // namespace
 
 GameState StartOf(const Level& level, bool withEnemies)
@@ -244,7 +229,47 @@ GameState StartOf(const Level& level, bool withEnemies)
     return start;
 }
 
+// The reasons seen at once give the verdict without a search.
+LevelProof::LevelProof(const Level& level, const SolverLimits& limits) : limits_(limits)
+{
+    verdict_.verdict = Verdict::NotWinnable;
+    if (!LevelHas(level, CellKind::Exit)) {
+        verdict_.why = "the level has no exit";
+        return;
+    }
+    if (FindExit(level) == ExitReach::Unreachable) {
+        verdict_.why = "no way to the exit: walls, fences or standing figures close it off";
+        return;
+    }
+    verdict_.verdict = Verdict::Unknown;
+    try {
+        search_ = std::make_unique<ProofSearch>(StartOf(level, false), limits);
+    } catch (const std::bad_alloc&) {
+        verdict_.why = "the search ran out of memory";
+    }
+}
+
+LevelProof::~LevelProof() = default;
+
+bool LevelProof::Step(long states)
+{
+    if (!search_) return true;
+    try {
+        Outcome outcome;
+        if (!search_->Step(states, outcome)) return false;
+        verdict_.statesVisited = search_->Visited();
+        Judge(outcome, *search_, limits_, verdict_);
+    } catch (const std::bad_alloc&) {
+        verdict_.why = "the search ran out of memory";
+    }
+    search_.reset();
+    return true;
+}
+
 LevelVerdict SolveLevel(const Level& level, const SolverLimits& limits)
 {
-    return Solve(level, limits);
+    LevelProof proof(level, limits);
+    while (!proof.Step(limits.maxStates)) {
+    }
+    return proof.Result();
 }

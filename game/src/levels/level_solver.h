@@ -17,6 +17,7 @@
 
 #include <climits>
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -50,5 +51,27 @@ GameState StartOf(const Level& level, bool withEnemies);
 
 // Proves the level's board, on matches of its own in which nothing happens by chance.
 LevelVerdict SolveLevel(const Level& level, const SolverLimits& limits = SolverLimits());
+
+class ProofSearch;
+
+// SolveLevel a few states at a time, for a caller that must not wait for all of them
+// at once (a page without threads, whose frames go on meanwhile). The same verdict.
+class LevelProof {
+public:
+    explicit LevelProof(const Level& level, const SolverLimits& limits = SolverLimits());
+    ~LevelProof();
+    LevelProof(const LevelProof&) = delete;
+    LevelProof& operator=(const LevelProof&) = delete;
+
+    // Expands up to `states` more states: true once the verdict is known.
+    bool Step(long states);
+    // The verdict, once Step has said it is known.
+    const LevelVerdict& Result() const { return verdict_; }
+
+private:
+    SolverLimits limits_;
+    LevelVerdict verdict_;
+    std::unique_ptr<ProofSearch> search_;
+};
 
 #endif

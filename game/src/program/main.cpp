@@ -13,16 +13,12 @@
 // generated level, --endless one generated level after another (generated_levels.h).
 // Other arguments are ignored, as the game has always done.
 #include "demo.h"
+#include "editor_screen.h"
 #include "game_loop.h"
 #include "game_options.h"
 #include "generated_levels.h"
 #include "level_reader.h"
 #include "player_progress.h"
-
-// The editor is the desktop's: the web page has none yet.
-#ifndef __EMSCRIPTEN__
-#include "editor_screen.h"
-#endif
 
 #include <csignal>
 #include <cstdio>
@@ -58,9 +54,7 @@ int main(int argc, char** argv)
     std::signal(SIGXFSZ, SIG_IGN);
     const GameOptions options = ParseGameOptions(argc, argv);
     if (!options.error.empty()) return RefuseCommandLine(options.error);
-#ifndef __EMSCRIPTEN__
     if (options.edit) return RunEditor(*options.edit);
-#endif
     LevelPlan plan;
     std::string planError;
     if (!ReadLevelPlan(std::vector<std::string>(argv + 1, argv + argc), plan, planError))

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <sstream>
@@ -145,6 +146,40 @@ TEST(LevelEditor, AShippedLevelIsWinnableWithTheBotsRecord)
     for (int key : verdict.watchKeys)
         if (!PlayFrame(match, key, hooks)) break;
     EXPECT_TRUE(won);
+}
+
+// Without a thread the check goes on in slices, one for every frame: none long (a
+// page's frame goes on after each), the progress rising through the proof and each run,
+// and the verdict the thread's to the last key of the run to watch.
+TEST(LevelEditor, AtTheEditorFramesPaceEveryFrameTakesTheCheckASliceFurtherToTheThreadsVerdict)
+{
+    std::vector<std::string> lines;
+    ASSERT_EQ(ReadLevelFile(KRUMMBOLT_LEVELS_DIR "/lvl1.txt", lines), LevelFileRead::Read);
+    for (const Level& level : {ParseLevel(lines), NearExitLevel(), EmptyLevel()}) {
+        LevelEditor threaded(level);
+        const CheckVerdict expected = CheckedVerdict(threaded);
+
+        LevelEditor sliced(level, CheckPace::EditorFrames);
+        sliced.StartCheck();
+        int slices = 0, progress = 0;
+        auto longest = std::chrono::steady_clock::duration::zero();
+        for (; sliced.Poll().state == CheckState::Running && slices < 100000; ++slices) {
+            EXPECT_GE(sliced.CheckProgress(), progress);
+            progress = sliced.CheckProgress();
+            const auto before = std::chrono::steady_clock::now();
+            sliced.CheckFurther();
+            longest = std::max(longest, std::chrono::steady_clock::now() - before);
+        }
+        const CheckVerdict& verdict = sliced.Poll();
+        EXPECT_EQ(verdict.state, expected.state) << expected.words;
+        EXPECT_EQ(verdict.words, expected.words);
+        EXPECT_EQ(verdict.watchSeed, expected.watchSeed);
+        EXPECT_EQ(verdict.watchKeys, expected.watchKeys);
+        EXPECT_LT(longest, std::chrono::seconds(2)) << "a slice of the check froze the frame";
+        if (level.kinds == ParseLevel(lines).kinds) {
+            EXPECT_GT(slices, 1) << "a shipped level is checked in slices";
+        }
+    }
 }
 
 TEST(LevelEditor, AnEditClearsTheVerdictAndARunningCheck)
