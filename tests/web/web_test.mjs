@@ -470,7 +470,7 @@ const levelTwoStart = (() => {
 
 describe("a level's link", () => {
   for (const [where, view] of [["a desktop", desktop], ["a phone", upright.view]]) {
-    it(`plays the level of #level=CODE at once on ${where}, and when it is over offers it again or the game`, async () => {
+    it(`plays the level of #level=CODE at once on ${where}, and when it is over offers it again, the editor or the game`, async () => {
       const page = await openGame({ view, site: `${url}#level=${codeOf(levelTwo)}` });
       const first = await waitForScreen(page, boardOf(levelTwo, levelTwoStart.x, levelTwoStart.y), loadSeconds);
       assert.ok(first.matched, first.report);
@@ -479,8 +479,9 @@ describe("a level's link", () => {
       await page.keyboard.press(" ");
       await page.waitForSelector(offer, { timeout: promptSeconds * 1000 });
       const offers = await page.$$eval(offer, (links) => links.map((a) => [a.textContent, a.href]));
-      assert.deepEqual(offers.map(([text]) => text), ["play this level again", "play the game"]);
-      assert.equal(offers[1][1], url);
+      assert.deepEqual(offers.map(([text]) => text), ["play this level again", "open it in the editor", "play the game"]);
+      assert.equal(offers[1][1], `${url}?edit#level=${codeOf(levelTwo)}`);
+      assert.equal(offers[2][1], url);
       await Promise.all([page.waitForNavigation(), page.click(offer)]);
       assert.ok((await waitForScreen(page, boardOf(levelTwo, levelTwoStart.x, levelTwoStart.y), loadSeconds)).matched,
                 "the level again");
