@@ -97,8 +97,18 @@ void PrintWords(const std::string& text)
 
 }  // namespace
 
+// The bot's run of the check being watched: a match with the run's own dice, played
+// with the run's keys, one a frame, so that it plays as it did.
+struct WatchedRun {
+    Match match;
+    std::vector<int> keys;
+    size_t next = 0;  // the key of the next frame
+    unsigned seed = 0;
+};
+
 // What the editor's screen holds besides the editor: the paint in hand, the mouse's
-// last square in a stroke, a message and whether leaving waits for a yes.
+// last square in a stroke, a message, whether leaving waits for a yes, and the bot's
+// run while it is watched.
 struct EditorScreen {
     LevelEditor editor;
     Paint paint = Paint::Wall;
@@ -110,6 +120,7 @@ struct EditorScreen {
     bool askingToLeave = false;
     int frame = 0;
     Texture* background = nullptr;  // the session's
+    std::optional<WatchedRun> watched;
 
     std::string keptText;  // the level as last kept in kKeptLevelFile
 
@@ -239,26 +250,9 @@ void Play(EditorScreen& screen)
     std::printf("Editor: played the level, %s\n", logged[static_cast<int>(end)]);
 }
 
-// The bot's run of the check, replayed frame by frame on a match with the run's own
-// dice, so that it plays as it did; any key or click ends it. False when the window is
-// closed meanwhile.
-bool WatchRun(const Level& level, const CheckVerdict& verdict, Texture* background)
-{
-    Match match = BotRunMatch(level, verdict.watchSeed);
-    const TurnHooks hooks{[] { return false; },
-                          [&match] {
-                              engine.ClearText();
-                              DrawBoard(match);
-                          }};
-    for (int key : verdict.watchKeys) {
-        if (!engine.Update()) return false;
-        if (engine.KeyPressed() != KeyNone || engine.event.type == SDL_MOUSEBUTTONDOWN) return true;
-        Blit(background, kWindowWidth / 2, kWindowHeight / 2, 0, 1, 1);
-        if (!PlayFrame(match, key, hooks)) return true;  // the exit
-    }
-    return true;
-}
+bool KeepsOpen(EditorScreen& screen);
 
+// Starts watching the bot's run of the check, from the editor's next frame on.
 void Watch(EditorScreen& screen)
 {
     const CheckVerdict& verdict = screen.editor.Poll();
@@ -266,9 +260,38 @@ void Watch(EditorScreen& screen)
         screen.message = "CHECK IT FIRST";
         return;
     }
-    const bool open = WatchRun(screen.editor.level(), verdict, screen.background);
+    screen.watched = WatchedRun{BotRunMatch(screen.editor.level(), verdict.watchSeed), verdict.watchKeys, 0,
+                                verdict.watchSeed};
     screen.message.clear();
-    std::printf("Editor: watched the bot's run %u%s\n", verdict.watchSeed, open ? "" : ", closed");
+}
+
+// Ends the watch: the editor shows its level again.
+void EndWatch(EditorScreen& screen, bool closed)
+{
+    std::printf("Editor: watched the bot's run %u%s\n", screen.watched->seed, closed ? ", closed" : "");
+    screen.watched.reset();
+}
+
+// One frame of the watched run, drawn as the game draws a turn; the run's exit or its
+// last key, any key or click, or a close of the window ends the watch. False when the
+// window is closed and the editor is left.
+bool WatchFrame(EditorScreen& screen, Texture* background)
+{
+    WatchedRun& run = *screen.watched;
+    const TurnHooks hooks{[] { return false; },
+                          [&run] {
+                              engine.ClearText();
+                              DrawBoard(run.match);
+                          }};
+    Blit(background, kWindowWidth / 2, kWindowHeight / 2, 0, 1, 1);
+    const bool runGoesOn = run.next < run.keys.size() && PlayFrame(run.match, run.keys[run.next++], hooks);
+    if (!engine.Update()) {
+        EndWatch(screen, true);
+        return KeepsOpen(screen);
+    }
+    if (!runGoesOn || engine.KeyPressed() != KeyNone || engine.event.type == SDL_MOUSEBUTTONDOWN)
+        EndWatch(screen, false);
+    return true;
 }
 
 #ifdef __EMSCRIPTEN__
@@ -473,6 +496,7 @@ int EditorSession::Open()
 bool EditorSession::Frame()
 {
     EditorScreen& screen = *screen_;
+    if (screen.watched) return WatchFrame(screen, background_.get());
     ++screen.frame;
     screen.editor.CheckFurther();
     const CheckVerdict& verdict = screen.editor.Poll();
@@ -483,6 +507,11 @@ bool EditorSession::Frame()
     const bool open = ActOnEditorKey(screen, engine.KeyPressed());
     KeepLevel(screen);
     return open;
+}
+
+bool EditorSession::Watching() const
+{
+    return screen_->watched.has_value();
 }
 
 int RunEditor(const std::optional<std::string>& source)

@@ -32,9 +32,11 @@ public:
     ~EditorSession();
     // Opens the window, the font and the background as the game does: an exit code.
     int Open();
-    // Draws the editor, ends the frame (Engine::Update) and acts on its mouse event or
-    // key. False once the editor is left.
+    // Draws the editor, or a frame of the bot's run being watched, ends the frame
+    // (Engine::Update) and acts on its mouse event or key. False once the editor is left.
     bool Frame();
+    // Whether the bot's run of the check is being watched (Ctrl+W, WATCH).
+    bool Watching() const;
 
 private:
     std::unique_ptr<EditorScreen> screen_;
