@@ -208,8 +208,7 @@ bool ReadEditedLevel(const std::string& source, Level& level, std::string& error
         level = ParseLevel(lines);
         return true;
     }
-    const bool meantAsFile = source.size() > 4 && source.compare(source.size() - 4, 4, ".txt") == 0;
-    if (meantAsFile || (source.find('/') != std::string::npos && source.find(kLevelLinkMark) == std::string::npos)) {
+    if (MeantAsLevelFile(source)) {
         error = "there is no level file " + source + " that can be read";
         return false;
     }

@@ -64,14 +64,6 @@ bool ReadChosenFile(const std::string& path, Level& level)
     return true;
 }
 
-// Whether text that is no level file is meant as one: it names a folder or a ".txt"
-// file and is no link.
-bool MeantAsFile(const std::string& source)
-{
-    const bool txt = source.size() > 4 && source.compare(source.size() - 4, 4, ".txt") == 0;
-    return source.find(kLevelLinkMark) == std::string::npos && (txt || source.find('/') != std::string::npos);
-}
-
 }  // namespace
 
 bool ChoosePlayedLevel(const std::string& source, std::string& error)
@@ -81,7 +73,7 @@ bool ChoosePlayedLevel(const std::string& source, std::string& error)
         chosenLevel = ChosenLevel{level, Printable(source)};
         return true;
     }
-    if (MeantAsFile(source)) {
+    if (MeantAsLevelFile(source)) {
         error = "there is no level file " + Printable(source) + " that can be read";
         return false;
     }

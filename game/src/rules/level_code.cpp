@@ -348,6 +348,12 @@ std::string LevelLink(const std::string& base, const std::string& code)
     return base.substr(0, base.find('#')) + kLevelLinkMark + code;
 }
 
+bool MeantAsLevelFile(const std::string& text)
+{
+    const bool txt = text.size() > 4 && text.compare(text.size() - 4, 4, ".txt") == 0;
+    return text.find(kLevelLinkMark) == std::string::npos && (txt || text.find('/') != std::string::npos);
+}
+
 std::string CodeOfLink(const std::string& codeOrLink)
 {
     const size_t mark = codeOrLink.find(kLevelLinkMark);

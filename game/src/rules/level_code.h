@@ -39,6 +39,10 @@ std::string LevelLink(const std::string& base, const std::string& code);
 // text, without white space around it (a code pasted with its line's end).
 std::string CodeOfLink(const std::string& codeOrLink);
 
+// Whether text that names no level file is still meant as one rather than as a code:
+// it is no link, and it ends in ".txt" or names a folder (no code holds "/" or ".").
+bool MeantAsLevelFile(const std::string& text);
+
 // Reads a code (or a link, as CodeOfLink takes it) into level. False with a message
 // in error, and level untouched, when the text is empty, longer than any code, holds a
 // character no code holds, is of another format, is cut short, goes on after its
