@@ -268,20 +268,22 @@ void LevelEditor::EndStroke()
 
 void LevelEditor::Undo()
 {
-    if (undo_.empty()) return;
-    redo_.push_back(level_);
-    level_ = undo_.back();
-    undo_.pop_back();
-    EndStroke();
-    Changed();
+    Restore(undo_, redo_);
 }
 
 void LevelEditor::Redo()
 {
-    if (redo_.empty()) return;
-    undo_.push_back(level_);
-    level_ = redo_.back();
-    redo_.pop_back();
+    Restore(redo_, undo_);
+}
+
+// Undo and redo alike: the level of the top of from comes back, and the level it
+// replaces goes onto to.
+void LevelEditor::Restore(std::vector<Level>& from, std::vector<Level>& to)
+{
+    if (from.empty()) return;
+    to.push_back(level_);
+    level_ = from.back();
+    from.pop_back();
     EndStroke();
     Changed();
 }

@@ -95,6 +95,7 @@ public:
 private:
     struct Check;
     void Changed();
+    void Restore(std::vector<Level>& from, std::vector<Level>& to);
     void StopCheck();
 
     Level level_;
