@@ -1213,6 +1213,28 @@ describe("a returning player", () => {
     await stop(server);
   });
 
+  it("offers a phone the list of the levels reached as a link, worked by the touch controls", async () => {
+    // A site of its own, whose storage no other case shares.
+    const server = await serve(path.resolve(siteDir));
+    const page = await openGame({
+      view: upright.view,
+      site: `http://127.0.0.1:${server.address().port}/`,
+      instrument: `localStorage.setItem("krummbolt progress.txt", "krummbolt progress 1\\nhighest 2\\n");`,
+    });
+    assert.ok((await waitForScreen(page, ["--offer", "2"], loadSeconds)).matched);
+    const links = await page.$$(".touch-help a");
+    assert.deepEqual(await Promise.all(links.map((a) => a.evaluate((element) => element.textContent))),
+                     ["continue at level 2", "choose a level"]);
+    await links[1].tap();
+    await sleep(400);  // ten frames: the list stands, the highest level chosen
+    await upright.press(page, " ");
+    const chosen = await waitForScreen(page, boardOf(levelTwo, levelTwoStart.x, levelTwoStart.y), loadSeconds);
+    assert.ok(chosen.matched, chosen.report);
+    assert.deepEqual(page.errors, []);
+    await page.close();
+    await stop(server);
+  });
+
   it("pauses and goes on with the pause button of a phone's touch controls", async () => {
     const page = await openGame({ view: upright.view });
     assert.ok((await waitForScreen(page, board(start.x, start.y), loadSeconds)).matched);
