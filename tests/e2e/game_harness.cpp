@@ -27,6 +27,15 @@ namespace {
 constexpr int kWidth = 640;
 constexpr int kHeight = 480;
 
+// How many times longer every wait for the program is: under an emulator (an arm64
+// build under qemu-user) the game and its OpenGL run several times slower, and a wait
+// that is generous on the machine's own code is not there.
+#ifdef E2E_WAIT_SCALE
+constexpr double kWaitScale = E2E_WAIT_SCALE;
+#else
+constexpr double kWaitScale = 1;
+#endif
+
 double Now()
 {
     using namespace std::chrono;
@@ -89,7 +98,7 @@ Game::~Game()
 
 bool Game::WaitForWindow(double seconds)
 {
-    const double deadline = Now() + seconds;
+    const double deadline = Now() + seconds * kWaitScale;
     while (!(window_ = testing_support::FindTopLevelWindow(caption_, kWidth, kHeight)) && Now() < deadline) Pause(0.1);
     return window_ && testing_support::GiveKeyboard(window_);
 }
@@ -169,7 +178,7 @@ RgbaImage Game::Screenshot()
 int Game::WaitForExit(double seconds)
 {
     if (pid_ <= 0) return -1;
-    const double deadline = Now() + seconds;
+    const double deadline = Now() + seconds * kWaitScale;
     do {
         int status = 0;
         if (waitpid(pid_, &status, WNOHANG) == pid_) {
@@ -192,7 +201,7 @@ double ScreenMismatch(Game& game, const std::vector<RgbaImage>& expected, const 
 double ScreenMismatch(Game& game, const std::function<RgbaImage()>& screenshot, const std::vector<RgbaImage>& expected,
                       const std::string& name, int firstRow, int lastRow, double seconds)
 {
-    const double deadline = game.Age() + seconds;
+    const double deadline = game.Age() + seconds * kWaitScale;
     for (;;) {
         const RgbaImage shot = screenshot();
         double best = 1e9;

@@ -27,7 +27,9 @@ extern const char* const kDemoCaption;
 
 // The krummbolt program started in the current folder, in a process group of its own;
 // or another command (a program on the PATH and its arguments), such as the installed
-// game's launcher or valgrind running the game, whose window has that caption.
+// game's launcher or valgrind running the game, whose window has that caption. Under
+// an emulator every wait for the program (its window, its exit, a screen) is four
+// times as long.
 class Game {
 public:
     // The built krummbolt.
