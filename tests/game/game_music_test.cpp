@@ -58,8 +58,18 @@ protected:
         return AudioFrom(before);
     }
 
-    // Presses a key for the next turn.
-    static void Press(SDLKey key, Uint16 typed) { PushKey(key, typed); }
+    // Presses a key and plays turns until one has taken it. A turn takes one event, and
+    // on a loaded machine a turn may last far longer than its 40 ms: keys counted in
+    // time would be taken late, or not yet.
+    static void Press(SDLKey key, Uint16 typed)
+    {
+        PushKey(key, typed);
+        SDL_Event queued[16];
+        do {
+            engine.Update();
+            EXPECT_TRUE(PlayTurn(background));
+        } while (SDL_PeepEvents(queued, 16, SDL_PEEKEVENT, SDL_EVENTMASK(SDL_KEYDOWN)) > 0);
+    }
 
     // The later levels' steady tone, playing on a board of its own.
     static void PlayTheTone()
@@ -122,15 +132,9 @@ TEST_F(GameMusic, TheVolumesScaleMusicAndEffectsApartAndAreKept)
 {
     PlayTheTone();
     const double music70 = SteadyRms(PlayFor(300));
-    for (int press = 0; press < 3; ++press) {
-        Press(SDLK_MINUS, '-');
-        PlayFor(80);
-    }
+    for (int press = 0; press < 3; ++press) Press(SDLK_MINUS, '-');
     EXPECT_NEAR(SteadyRms(PlayFor(500)), music70 * 4 / 7, music70 * 0.05);
-    for (int press = 0; press < 5; ++press) {
-        Press(SDLK_COMMA, ',');
-        PlayFor(80);
-    }
+    for (int press = 0; press < 5; ++press) Press(SDLK_COMMA, ',');
     EXPECT_EQ(game.playerX, 5) << "a volume key moved the player";
     Press(SDLK_n, 'n');
     PlayFor(300);
@@ -154,8 +158,8 @@ TEST_F(GameMusic, TheNextLevelScreenFadesTheMusicOut)
 {
     PlayTheTone();
     Place({"9"}, 6, 5);
-    Press(SDLK_RIGHT, 0);
-    Press(SDLK_RETURN, '\r');  // ends the screen's wait; there is no level 7
+    PushKey(SDLK_RIGHT);
+    PushKey(SDLK_RETURN, '\r');  // ends the screen's wait; there is no level 7
     const std::vector<int> heard = PlayFor(2000);
     EXPECT_TRUE(game.gameOver);
     const double early = Rms(heard, 100 * kFramesPerMilli, 200 * kFramesPerMilli);
