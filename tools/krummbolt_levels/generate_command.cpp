@@ -2,12 +2,12 @@
 #include "generate_command.h"
 
 #include "file_writes.h"
+#include "level_code.h"
 #include "level_generator.h"
 
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <optional>
 
 namespace {
@@ -80,21 +80,14 @@ bool ParseGenerateOptions(const std::vector<std::string>& args, GenerateOptions&
     return true;
 }
 
-// The level's lines to the file, whole or not at all, or to standard output.
+// The level's file, whole or not at all, or its text to standard output.
 bool WriteLevel(const Level& level, const std::string& path)
 {
-    const std::vector<std::string> lines = LevelLines(level);
     if (path.empty()) {
-        for (const std::string& line : lines) std::printf("%s\n", line.c_str());
+        std::fputs(LevelFileText(level).c_str(), stdout);
         return true;
     }
-    const auto fill = [&](const std::string& temporary) {
-        std::ofstream out(temporary, std::ios::binary);
-        for (const std::string& line : lines) out << line << '\n';
-        out.close();
-        return !out.fail();
-    };
-    if (WriteBesideAndRename(path, fill) == WriteStep::Done) return true;
+    if (WriteLevelFile(path, level) == WriteStep::Done) return true;
     std::fprintf(stderr, "krummbolt-levels: %s could not be written\n", path.c_str());
     return false;
 }

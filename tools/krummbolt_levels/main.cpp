@@ -253,14 +253,7 @@ bool DecodeToFile(const std::string& codeOrLink, const std::string& output)
         std::fprintf(stderr, "krummbolt-levels: %s; %s is not written\n", error.c_str(), output.c_str());
         return false;
     }
-    const std::string text = LevelFileText(level);
-    const auto fill = [&text](const std::string& path) {
-        std::FILE* file = std::fopen(path.c_str(), "wb");
-        if (!file) return false;
-        const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-        return std::fclose(file) == 0 && written;
-    };
-    if (WriteBesideAndRename(output, fill) != WriteStep::Done) {
+    if (WriteLevelFile(output, level) != WriteStep::Done) {
         std::fprintf(stderr, "krummbolt-levels: %s cannot be written: %s\n", output.c_str(), std::strerror(errno));
         return false;
     }

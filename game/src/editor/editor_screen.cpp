@@ -456,7 +456,7 @@ void KeepLevel(EditorScreen& screen)
     const std::string text = LevelFileText(screen.editor.level());
     if (text == screen.keptText) return;
     screen.keptText = text;
-    if (!WriteLevelFile(kKeptLevelFile, screen.editor.level()))
+    if (WriteLevelFile(kKeptLevelFile, screen.editor.level()) != WriteStep::Done)
         std::printf("Editor: the level cannot be kept in %s: %s\n", kKeptLevelFile, std::strerror(errno));
 }
 

@@ -2,7 +2,6 @@
 #include "level_editor.h"
 
 #include "bot_runs.h"
-#include "file_writes.h"
 #include "level_check.h"
 #include "level_code.h"
 #include "level_solver.h"
@@ -12,7 +11,6 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 
 namespace {
 
@@ -77,15 +75,6 @@ int MedianFrames(std::vector<int> frames)
     if (frames.empty()) return -1;
     std::nth_element(frames.begin(), frames.begin() + frames.size() / 2, frames.end());
     return frames[frames.size() / 2];
-}
-
-// Writes the level's file text into the (new, empty) file at path.
-bool FillLevelFile(const std::string& path, const Level& level)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << LevelFileText(level);
-    out.close();
-    return static_cast<bool>(out);
 }
 
 }  // namespace
@@ -220,12 +209,6 @@ std::string LevelFileName(int number)
     return std::string("lvl") + LevelChar(number) + ".txt";
 }
 
-bool WriteLevelFile(const std::string& path, const Level& level)
-{
-    return WriteBesideAndRename(path, [&level](const std::string& beside) { return FillLevelFile(beside, level); }) ==
-           WriteStep::Done;
-}
-
 LevelEditor::LevelEditor(const Level& start, CheckPace pace) : level_(start), pace_(pace) {}
 
 LevelEditor::~LevelEditor()
@@ -347,10 +330,9 @@ bool LevelEditor::Save(const std::string& folder, std::string& name, std::string
         error = "only a level proven winnable is saved";
         return false;
     }
-    const auto fill = [this](const std::string& path) { return FillLevelFile(path, level_); };
     for (int number = kFirstMadeLevel; number <= kLastMadeLevel; ++number) {
         const std::string path = folder + "/" + LevelFileName(number);
-        const WriteStep step = WriteBesideAndRename(path, fill, Placing::NewOnly);
+        const WriteStep step = WriteLevelFile(path, level_, Placing::NewOnly);
         if (step == WriteStep::Done) {
             name = LevelFileName(number);
             unsaved_ = false;

@@ -47,8 +47,9 @@ struct CheckVerdict {
 // The bot's runs of a check.
 constexpr int kCheckBotRuns = 20;
 
-// Where the check runs: on a thread of its own, or for a while in every Poll (for a
-// build without threads, whose frames go on meanwhile). The verdict is the same.
+// Where the check runs: on a thread of its own, or for a while in each CheckFurther,
+// once an editor frame (for a build without threads, whose frames go on meanwhile).
+// The verdict is the same.
 enum class CheckPace { OwnThread, EditorFrames };
 
 class LevelEditor {
@@ -114,10 +115,6 @@ private:
 constexpr int kFirstMadeLevel = 19;
 // The last: its level character is "~", the last printable one.
 constexpr int kLastMadeLevel = '~' - '0';
-
-// Writes the level's file at path whole, over one that is there: false (errno telling
-// why) when it cannot, and a file that was there is then as it was.
-bool WriteLevelFile(const std::string& path, const Level& level);
 
 // The file name of level number n: "lvl" + its level character + ".txt".
 std::string LevelFileName(int number);

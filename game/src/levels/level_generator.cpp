@@ -2,6 +2,7 @@
 #include "level_generator.h"
 
 #include "level_check.h"
+#include "level_code.h"
 #include "level_solver.h"
 
 #include <algorithm>
@@ -394,20 +395,10 @@ GeneratedLevel GenerateLevel(uint64_t seed, int difficulty)
     return generated;
 }
 
-std::vector<std::string> LevelLines(const Level& level)
-{
-    std::vector<std::string> lines(kBoardHeight);
-    for (int y = 0; y < kBoardHeight; ++y)
-        for (int x = 0; x < kBoardWidth; ++x) lines[y] += LevelChar(level.kinds[x][y]);
-    lines.push_back({LevelChar(level.startX), LevelChar(level.startY)});
-    return lines;
-}
-
 uint64_t LevelFileHash(const Level& level)
 {
     uint64_t hash = 0xcbf29ce484222325ULL;
-    for (const std::string& line : LevelLines(level))
-        for (unsigned char c : line + '\n') hash = (hash ^ c) * 0x100000001b3ULL;
+    for (unsigned char c : LevelFileText(level)) hash = (hash ^ c) * 0x100000001b3ULL;
     return hash;
 }
 

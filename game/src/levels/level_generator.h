@@ -33,11 +33,8 @@ struct GeneratedLevel {
 // The level of this seed and difficulty (1 to 5).
 GeneratedLevel GenerateLevel(uint64_t seed, int difficulty);
 
-// A level as the lines of its file: 16 rows of 32 cell characters and the start square.
-std::vector<std::string> LevelLines(const Level& level);
-
-// The FNV-1a hash of the level's file (LevelLines, each with a line feed): the same
-// level on every machine and in the browser has the same one.
+// The FNV-1a hash of the level's file (LevelFileText): the same level on every machine
+// and in the browser has the same one.
 uint64_t LevelFileHash(const Level& level);
 
 // How many cells of the level are of this kind.

@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 #include <cstdint>
+#include <fstream>
 
 const char* const kLevelLinkMark = "#level=";
 
@@ -406,4 +407,16 @@ std::string LevelFileText(const Level& level)
     text += LevelChar(level.startY);
     text += '\n';
     return text;
+}
+
+WriteStep WriteLevelFile(const std::string& path, const Level& level, Placing placing)
+{
+    const std::string text = LevelFileText(level);
+    const auto fill = [&text](const std::string& beside) {
+        std::ofstream out(beside, std::ios::binary | std::ios::trunc);
+        out << text;
+        out.close();
+        return static_cast<bool>(out);
+    };
+    return WriteBesideAndRename(path, fill, placing);
 }

@@ -13,6 +13,7 @@
 #ifndef KRUMMBOLT_LEVEL_CODE_H
 #define KRUMMBOLT_LEVEL_CODE_H
 
+#include "file_writes.h"
 #include "level_file.h"
 
 #include <cstddef>
@@ -54,5 +55,10 @@ bool DecodeLevel(const std::string& codeOrLink, Level& level, std::string& error
 // last cell is a carriage return carries one more character, so that the return is
 // not taken for the line's end.
 std::string LevelFileText(const Level& level);
+
+// Writes the level's file text at path whole, through the safe writes (placing as they
+// take it): the step that failed, errno telling why, and then a file that was there is
+// as it was.
+WriteStep WriteLevelFile(const std::string& path, const Level& level, Placing placing = Placing::Replace);
 
 #endif

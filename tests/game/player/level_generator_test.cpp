@@ -2,6 +2,7 @@
 // The level generator's levels against what it promises of them, and the calendar of
 // the daily level and the steps of the endless run.
 #include "level_check.h"
+#include "level_code.h"
 #include "level_generator.h"
 
 #include <gtest/gtest.h>
@@ -52,12 +53,11 @@ TEST(LevelGenerator, LevelsKeepTheirPromisesAtTheEasyDifficulties)
 
 TEST(LevelGenerator, TheSameSeedGivesTheSameLevelAndAnotherSeedAnother)
 {
-    const std::vector<std::string> first = LevelLines(GenerateLevel(5, 1).level);
-    EXPECT_EQ(LevelLines(GenerateLevel(5, 1).level), first);
-    EXPECT_NE(LevelLines(GenerateLevel(6, 1).level), first);
-    EXPECT_NE(LevelLines(GenerateLevel(5, 2).level), first);
-    ASSERT_EQ(first.size(), 17u);
-    EXPECT_EQ(first[0].size(), 32u);
+    const std::string first = LevelFileText(GenerateLevel(5, 1).level);
+    EXPECT_EQ(LevelFileText(GenerateLevel(5, 1).level), first);
+    EXPECT_NE(LevelFileText(GenerateLevel(6, 1).level), first);
+    EXPECT_NE(LevelFileText(GenerateLevel(5, 2).level), first);
+    EXPECT_EQ(first.size(), kBoardHeight * (kBoardWidth + 1) + 3u) << "16 rows of 32 cells, then the start line";
 }
 
 TEST(LevelGenerator, DatesAreDaysOfTheCalendar)
