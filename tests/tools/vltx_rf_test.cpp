@@ -286,8 +286,9 @@ long long BytesWritten(pid_t pid)
 }
 
 // Runs vltx-rf add p.rf big.bin, stops it once it has written at least reach bytes,
-// then sends it signalNumber. Returns whether it was caught before it ended on its own.
-bool InterruptedAdd(int signalNumber, long long reach)
+// then sends it signalNumber. Returns what it had written when it stood still; -1 when
+// it ended on its own first.
+long long InterruptedAdd(int signalNumber, long long reach)
 {
     const pid_t pid = fork();
     if (pid == 0) {
@@ -296,15 +297,16 @@ bool InterruptedAdd(int signalNumber, long long reach)
     }
     int status = 0;
     while (BytesWritten(pid) < reach) {
-        if (waitpid(pid, &status, WNOHANG) == pid) return false;
+        if (waitpid(pid, &status, WNOHANG) == pid) return -1;
     }
     kill(pid, SIGSTOP);
-    if (waitpid(pid, &status, WUNTRACED) != pid || !WIFSTOPPED(status)) return false;
+    if (waitpid(pid, &status, WUNTRACED) != pid || !WIFSTOPPED(status)) return -1;
+    const long long written = BytesWritten(pid);
     kill(pid, signalNumber);
     kill(pid, SIGCONT);
     waitpid(pid, &status, 0);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signalNumber) << "ended by its signal";
-    return true;
+    return written;
 }
 
 // An add interrupted anywhere, by a signal it can catch or a kill, leaves the archive's
@@ -320,12 +322,19 @@ TEST_F(VltxRf, AnInterruptedAddLeavesTheArchiveAsItWas)
     const std::string completed = archive + Entry("big.bin", ReadFile("big.bin"));
     const std::set<std::string> files = FileNames();
     for (int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGKILL}) {
-        // At the start, a few megabytes in, half way, the whole entry written.
+        // At the start, a few megabytes in, half way, the whole entry written: on a
+        // loaded machine the add may get further, even to its end, before it stands
+        // still, but not every time.
+        int stoppedMidway = 0;
         for (long long reach : {0LL, 3LL << 20, kBig / 2, kBig}) {
             SCOPED_TRACE(std::string(strsignal(signalNumber)) + " at " + std::to_string(reach));
-            ASSERT_TRUE(InterruptedAdd(signalNumber, reach) || reach == kBig) << "over before it was stopped";
+            const long long written = InterruptedAdd(signalNumber, reach);
+            SCOPED_TRACE("stopped at " + std::to_string(written));
+            // Once the entry is all written, the archive may have been completed.
+            const bool entryWritten = written < 0 || written >= kBig;
+            stoppedMidway += !entryWritten;
             const std::string now = ReadFile("p.rf");
-            if (reach < kBig || now != completed) {
+            if (!entryWritten || now != completed) {
                 EXPECT_TRUE(now == archive) << "the archive is changed: " << now.size() << " bytes";
                 EXPECT_EQ(Tool("list p.rf").out, listed);
             }
@@ -337,6 +346,7 @@ TEST_F(VltxRf, AnInterruptedAddLeavesTheArchiveAsItWas)
                 std::filesystem::remove(name);
             }
         }
+        EXPECT_GT(stoppedMidway, 0) << strsignal(signalNumber) << " never stopped the add before its entry was written";
     }
     ASSERT_EQ(Tool("add p.rf big.bin").status, 0);
     EXPECT_TRUE(ReadFile("p.rf") == completed);
