@@ -74,7 +74,11 @@ bool ParseLength(const std::string& word, int& ticks)
 {
     const bool dotted = !word.empty() && word.back() == '.';
     const std::string number = dotted ? word.substr(0, word.size() - 1) : word;
-    static const std::map<std::string, int> lengths = {{"1", 16}, {"2", 8}, {"4", 4}, {"8", 2}, {"16", 1}};
+    static const std::map<std::string, int> lengths = {{"1", kTicksPerWhole},
+                                                       {"2", kTicksPerWhole / 2},
+                                                       {"4", kTicksPerWhole / 4},
+                                                       {"8", kTicksPerWhole / 8},
+                                                       {"16", kTicksPerWhole / 16}};
     const auto found = lengths.find(number);
     if (found == lengths.end() || (dotted && found->second == 1)) return false;
     ticks = dotted ? found->second * 3 / 2 : found->second;
