@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: Zlib
 // Music: a piece streamed from an Ogg Vorbis file, looped without a gap, faded in and
-// out, at a volume of its own beside the effects'. The player's "m" mutes everything,
+// out, paused, at a volume of its own beside the effects'. The player's "m" mutes everything,
 // "n" the music alone; without a sound device the program runs just the same, silently.
 #include "example_frames.h"
 
@@ -24,6 +24,7 @@ int main(int argc, char** argv)
     std::unique_ptr<Sound> burst(LoadSound("burst.wav", ""));
     PlayMusic(tune.get(), true, 1000);  // looped, rising over a second
     int volume = 10;                    // tenths
+    bool held = false;
 
     for (FrameBudget budget(argc, argv); budget.Next() && engine.Update();) {
         const int key = engine.KeyPressed();
@@ -31,10 +32,12 @@ int main(int argc, char** argv)
         if (key == KeySpace) burst->Play();
         if (key == 'p') PlayMusic(tune.get(), true, 1000);
         if (key == 's') StopMusic(2000);  // fades out over two seconds
+        if (key == 'h') PauseMusic(held = !held);
         if (key == '-' || key == '+') volume = std::clamp(volume + (key == '+' ? 1 : -1), 0, 10);
         SetMusicVolume(volume / 10.0f);
         engine.ClearText();
         engine << "\n SPACE  PLAY A BURST OVER THE MUSIC\n P      PLAY THE MUSIC\n S      FADE IT OUT\n"
+               << " H      " + std::string(held ? "GO ON" : "PAUSE IT") + "\n"
                << " - +    MUSIC VOLUME " + std::to_string(volume * 10) + "\n N      MUSIC "
                << std::string(MusicMuted() ? "OFF" : "ON") << "\n M      SOUND "
                << std::string(AudioMuted() ? "OFF" : "ON");

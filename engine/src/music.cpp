@@ -85,7 +85,10 @@ void StartProgramsPiece(int fadeInMs)
     const int loops = audio.musicLoops ? -1 : 1;
     const int started = fadeInMs > 0 ? Mix_FadeInMusicPos(audio.music->stream, loops, fadeInMs, 0.0)
                                      : Mix_PlayMusic(audio.music->stream, loops);
-    if (started == 0) AfterMusicStarted();
+    if (started != 0) return;
+    AfterMusicStarted();
+    // Starting a piece lets the mixer's music go on: a held one waits at its start.
+    if (audio.musicHeld) Mix_PauseMusic();
 }
 
 }  // namespace
@@ -143,7 +146,20 @@ void StopMusic(int fadeOutMs)
 
 bool MusicPlaying()
 {
-    return Audio().open && Mix_PlayingMusic() != 0;
+    const AudioState& audio = Audio();
+    return audio.open && !audio.musicHeld && Mix_PlayingMusic() != 0;
+}
+
+void PauseMusic(bool paused)
+{
+    AudioState& audio = Audio();
+    if (audio.musicHeld == paused) return;
+    audio.musicHeld = paused;
+    if (!audio.open) return;
+    if (paused)
+        Mix_PauseMusic();
+    else
+        Mix_ResumeMusic();
 }
 
 void SetMusicVolume(float volume)

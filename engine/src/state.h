@@ -165,6 +165,7 @@ struct AudioState {
     Music* music = nullptr;      // the piece the program asked to play; null: none
     bool musicLoops = false;     // whether that piece plays over and over
     bool musicMuted = false;     // the music alone is off
+    bool musicHeld = false;      // the music stands where it is (PauseMusic)
     int musicKey = KeyNone;
     float musicVolume = 1.0f;
 };

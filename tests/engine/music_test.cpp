@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: Zlib
 // The music, heard through SDL's disk audio driver: a piece is in the output as its file
-// holds it, at its own volume beside the effects', loops without a gap or a jump, stops
-// and fades, answers the mute key and the music key, and a bad file or a missing device
-// costs nothing but a log line.
+// holds it, at its own volume beside the effects', loops without a gap or a jump, stops,
+// fades and pauses, answers the mute key and the music key, and a bad file or a missing
+// device costs nothing but a log line.
 #include "disk_audio.h"
 #include "music_tracks.h"
 #include "test_support.h"
@@ -188,6 +188,54 @@ TEST_F(MusicTest, APieceStopsAtOnceFadesOutOrEndsWhenPlayedOnce)
     RunFramesFor(engine, kToneMillis + 200);
     EXPECT_FALSE(MusicPlaying()) << "played once, yet it goes on";
     EXPECT_EQ(FirstSound(Listen(200)), -1);
+}
+
+// How long the tone sounds in heard, in milliseconds: the frames that are neither
+// silent nor as loud as the effect of the pause's case.
+long ToneMillis(const std::vector<int>& heard)
+{
+    return std::count_if(heard.begin(), heard.end(), [](int sample) { return sample != 0 && std::abs(sample) < 15000; }) /
+           kFramesPerMilli;
+}
+
+// A paused piece is silent while the effects still sound, and goes on from where it
+// stood: played once, it is heard for its length, neither cut nor started over. One
+// started while paused waits at its beginning, and so does a looped one that audio
+// opening again brings back.
+TEST_F(MusicTest, APausedPieceHoldsWhereItIsAndGoesOnFromThere)
+{
+    WriteLevelWav("effect.wav", 60, 20000);
+    OpenWithTone();
+    std::unique_ptr<Sound> effect(LoadSound("effect.wav", ""));
+    long before = AudioFramesWritten();
+    PlayMusic(tone.get(), false);
+    RunFramesFor(engine, 200);
+    PauseMusic(true);
+    EXPECT_FALSE(MusicPlaying());
+    RunFramesFor(engine, 100);  // what the mixer had mixed before is played out
+    EXPECT_EQ(FirstSound(Listen(400)), -1) << "paused, yet the music played";
+    effect->Play();
+    EXPECT_EQ(PeakOf(Listen(200), 0, 200 * kFramesPerMilli), 20000) << "the pause silenced the effects";
+    PauseMusic(false);
+    EXPECT_TRUE(MusicPlaying());
+    RunFramesFor(engine, kToneMillis + 200);
+    EXPECT_NEAR(ToneMillis(AudioFrom(before)), kToneMillis, 30) << "the piece did not go on from where it stood";
+
+    PauseMusic(true);
+    PlayMusic(tone.get(), false);
+    EXPECT_EQ(FirstSound(Listen(300)), -1) << "started while paused, yet it played";
+    before = AudioFramesWritten();
+    PauseMusic(false);
+    RunFramesFor(engine, kToneMillis + 200);
+    EXPECT_NEAR(ToneMillis(AudioFrom(before)), kToneMillis, 30) << "not heard whole from its beginning";
+
+    PlayMusic(tone.get(), true);
+    PauseMusic(true);
+    engine.Quit();
+    ASSERT_TRUE(engine.Init(320, 240, 32, 0, Renderer::Software));
+    EXPECT_EQ(FirstSound(Listen(300)), -1) << "audio opened again, and the paused piece played";
+    PauseMusic(false);
+    EXPECT_GT(SteadyRms(Listen(600)), 1000) << "let go on, yet no music";
 }
 
 // Audio closes with Engine::Quit and opens with the next Init: the looped piece comes

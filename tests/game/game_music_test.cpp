@@ -2,8 +2,8 @@
 // The game's music, heard through SDL's disk audio driver: level 1 plays its track from
 // the start of the game without a key, the music key silences the music and not the
 // effects, "m" both, the player's volumes scale each apart and are kept in their file,
-// the next-level screen fades the music, and a missing or broken track leaves the game
-// playing, silent, with one line in the log.
+// the pause holds the music, the next-level screen fades it, and a missing or broken
+// track leaves the game playing, silent, with one line in the log.
 #include "disk_audio.h"
 #include "game_loop.h"
 #include "game_music.h"
@@ -152,6 +152,16 @@ TEST_F(GameMusic, TheVolumesScaleMusicAndEffectsApartAndAreKept)
     Press(SDLK_n, 'n');
     PlayFor(500);
     EXPECT_EQ(ReadFile(kVolumesFile), AudioChoicesText(AudioChoices()));
+}
+
+TEST_F(GameMusic, ThePauseHoldsTheMusicUntilTheGameGoesOn)
+{
+    PlayTheTone();
+    Press(SDLK_p, 'p');
+    PlayFor(200);  // what the mixer had mixed before is played out
+    EXPECT_EQ(FirstSound(PlayFor(400)), -1) << "paused, yet the music played";
+    Press(SDLK_p, 'p');
+    EXPECT_GT(SteadyRms(PlayFor(600)), 1000) << "the game goes on, yet its music does not";
 }
 
 TEST_F(GameMusic, TheNextLevelScreenFadesTheMusicOut)

@@ -1169,7 +1169,7 @@ describe("a returning player", () => {
     await stop(server);
   });
 
-  it("pauses while the tab is hidden: nothing moves, and the bomb bursts once it is shown again", async () => {
+  it("pauses while the tab is hidden: nothing moves, the music holds, and the bomb bursts once it is shown again", async () => {
     const page = await openGame();
     assert.ok((await waitForScreen(page, board(start.x, start.y), loadSeconds)).matched);
     const beside = crate.x - 1;
@@ -1180,6 +1180,8 @@ describe("a returning player", () => {
     await page.evaluate(setHidden, true);
     const paused = await waitForScreen(page, ["--paused"]);
     assert.ok(paused.matched, paused.report);
+    const musicPaused = () => page.evaluate(() => SDL.music.audio?.paused);
+    assert.equal(await musicPaused(), true, "the music played on while the tab was hidden");
     const frames = [];
     for (let i = 0; i < 4; ++i) {
       frames.push(await page.evaluate(() => window.nextFrame()));
@@ -1189,6 +1191,7 @@ describe("a returning player", () => {
     await page.evaluate(setHidden, false);
     const burst = await waitForScreen(page, board(beside - 3, start.y, 1, `${crate.x},${crate.y}= a\``));
     assert.ok(burst.matched, burst.report);
+    assert.equal(await musicPaused(), false, "the music did not go on with the game");
     assert.deepEqual(page.errors, []);
     await page.close();
   });

@@ -682,8 +682,14 @@ void PlayMusic(Music* music, bool loop, int fadeInMs = 0);
 /// @param fadeOutMs the time the volume takes to fall to silence (0: at once)
 void StopMusic(int fadeOutMs = 0);
 /// Whether music is heard now (fading in or out included).
-/// @return true while a piece plays
+/// @return true while a piece plays and is not paused
 bool MusicPlaying();
+/// Pauses the music where it is, or lets it go on from there, as a game's pause does;
+/// a fade stands still with it. A piece started while paused (by PlayMusic, by music
+/// turned back on or by audio opening again) waits at its beginning. It does not
+/// silence the effects, and the player's music key still turns the music off and on.
+/// @param paused  true to hold the music, false to let it go on
+void PauseMusic(bool paused);
 /// Sets the music's volume, apart from the effects' volume (SetAudioVolume); it takes
 /// effect at once, on the piece that plays too.
 /// @param volume  from 0 (silent) to 1 (as recorded, the start value)

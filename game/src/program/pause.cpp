@@ -4,6 +4,8 @@
 #include "board_display.h"
 #include "demo.h"
 
+#include <veltrix/veltrix.h>
+
 namespace {
 
 PauseState pause;
@@ -33,6 +35,7 @@ bool GamePaused(int key, const SDL_Event& event)
     // The word goes after the last drawn board, where the other screens put theirs, and
     // stays there for every frame of the pause, as the board does.
     if (pause.Holds() && !wordShown) PrintLabel("PAUZA");
+    if (pause.Holds() != wordShown) PauseMusic(pause.Holds());
     wordShown = pause.Holds();
     return wordShown;
 }
@@ -41,4 +44,5 @@ void ResetPause()
 {
     pause = PauseState();
     wordShown = false;
+    PauseMusic(false);
 }

@@ -2,7 +2,7 @@
 // The pause: "p" stops the game and "p" again lets it go on; it also stands still by
 // itself while its window has lost the keyboard focus or is minimised (in a browser,
 // while the page's tab is hidden), and goes on when they come back. Nothing of the
-// game moves during a pause: no fuse, no enemy, no level clock.
+// game moves during a pause: no fuse, no enemy, no level clock, and the music holds.
 #ifndef KRUMMBOLT_PAUSE_H
 #define KRUMMBOLT_PAUSE_H
 
@@ -24,12 +24,13 @@ struct PauseState {
 void NotePauseInput(PauseState& state, int key, const SDL_Event& event);
 
 // The running game's pause, with this frame's key and event taken into it: true while
-// the game stands still. The word "PAUZA" is put under the board when the pause
-// begins; the board is drawn afresh when it ends. Never in a demo.
+// the game stands still. The word "PAUZA" is put under the board and the music held
+// when the pause begins; the board is drawn afresh and the music goes on when it
+// ends. Never in a demo.
 bool GamePaused(int key, const SDL_Event& event);
 
-// A game starting in a window of its own: not paused. (SDL2 tells of the focus lost
-// when a window closes, which belongs to the window before.)
+// A game starting in a window of its own: not paused, its music free. (SDL2 tells of
+// the focus lost when a window closes, which belongs to the window before.)
 void ResetPause();
 
 #endif
