@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: Zlib
 // Music: a piece streamed from an Ogg Vorbis file, looped without a gap, faded in and
-// out, paused, at a volume of its own beside the effects'. The player's "m" mutes everything,
-// "n" the music alone; without a sound device the program runs just the same, silently.
+// out, paused, at a volume of its own beside the effects'. The player's "m" mutes
+// everything, "n" the music alone; without a sound device the program runs just the
+// same, silently.
 #include "example_frames.h"
 
 #include <veltrix/veltrix.h>
