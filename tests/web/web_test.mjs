@@ -900,17 +900,18 @@ describe("the page on a phone's home screen", () => {
 // Records, for every timer callback of the page (the game's frames: each frame ends in
 // a sleep that hands the page back to the browser until a timer wakes it), when it
 // began and how long the main thread was busy in it. window.watchCell(x, y) starts
-// reading a pixel of that board square from the canvas after every frame (counted by
-// window.cellReadings()), and
-// window.framesUntilCellChanged() counts the frames from the next space bar press to
-// the first frame in which the pixel differs from what it was at the press.
+// reading the pixels of that board square from the canvas after every frame (counted
+// by window.cellReadings()), and window.framesUntilCellChanged() counts the frames from
+// the next space bar press to the first frame in which they differ from what they were
+// at the press. The whole square is read: a crate and the pick-up it may leave share
+// some of their pixels.
 function recordFrames() {
   window.frameTimes = [];
   let watched = null;
   const pixelAt = () => {
-    const gl = Module.ctx, pixel = new Uint8Array(4);
-    gl.readPixels(watched.x, watched.y, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, pixel);
-    return pixel.join();
+    const gl = Module.ctx, pixels = new Uint8Array(16 * 16 * 4);
+    gl.readPixels(watched.x, watched.y, 16, 16, gl.RGBA, gl.UNSIGNED_BYTE, pixels);
+    return pixels.join();
   };
   const plain = window.setTimeout;
   window.setTimeout = (callback, delay, ...rest) => plain((...args) => {
@@ -923,7 +924,7 @@ function recordFrames() {
     }
   }, delay, ...rest);
   // Square (x, y) lies in text cell (x + 2, y + 2); GL counts rows from the bottom.
-  window.watchCell = (x, y) => { watched = { x: (x + 2) * 16 + 8, y: 480 - ((y + 2) * 16 + 4), seen: [] }; };
+  window.watchCell = (x, y) => { watched = { x: (x + 2) * 16, y: 480 - (y + 3) * 16, seen: [] }; };
   window.addEventListener("keydown", (event) => {
     if (event.key === " " && watched && watched.pressedAt === undefined) watched.pressedAt = watched.seen.length;
   }, true);
