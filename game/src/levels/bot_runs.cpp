@@ -68,7 +68,7 @@ bool BotRunSteps::Step(int frames)
 {
     const TurnHooks hooks{[this] { return !(run_.won = true); }, [this] { SettleBoard(match_.board); }};
     for (int played = 0; played < frames; ++played) {
-        if (run_.won || run_.frames >= kTenMinutes || match_.lives <= 0) return true;
+        if (Finished()) return true;
         const double start = timeThinking_ ? ThreadCpuSeconds() : 0;
         const int key = bot_->NextKey(match_);
         if (timeThinking_) run_.thinkSeconds.push_back(ThreadCpuSeconds() - start);
@@ -78,6 +78,11 @@ bool BotRunSteps::Step(int frames)
         ++run_.frames;
         run_.livesLost += std::max(0, lives - match_.lives);
     }
+    return Finished();
+}
+
+bool BotRunSteps::Finished() const
+{
     return run_.won || run_.frames >= kTenMinutes || match_.lives <= 0;
 }
 

@@ -44,6 +44,9 @@ public:
     BotRun TakeRun() { return std::move(run_); }
 
 private:
+    // Won, out of time or out of lives.
+    bool Finished() const;
+
     Match match_;
     std::unique_ptr<Bot> bot_;
     bool timeThinking_;
