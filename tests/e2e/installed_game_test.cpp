@@ -47,12 +47,19 @@ struct Installation {
     fs::path playDir;                  // the player's folder: $XDG_DATA_HOME/krummbolt
 };
 
+// The folder the program started in, taken before the first case leaves it.
+const fs::path& StartFolder()
+{
+    static const fs::path start = fs::current_path();
+    return start;
+}
+
 Installation Install()
 {
-    // A folder of the case's own, also when the cases run in one process.
-    const std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
-    fs::create_directory(name);
-    fs::current_path(name);
+    // A folder of the case's own beside the others', also when the cases run in one process.
+    const fs::path folder = StartFolder() / testing::UnitTest::GetInstance()->current_test_info()->name();
+    fs::create_directory(folder);
+    fs::current_path(folder);
     const char* given = std::getenv("KRUMMBOLT_INSTALLED_PREFIX");
     const fs::path prefix = given ? fs::path(given) : fs::absolute("prefix");
     if (!given) {
