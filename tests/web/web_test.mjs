@@ -908,7 +908,7 @@ describe("the page on a phone's home screen", () => {
 function recordFrames() {
   window.frameTimes = [];
   let watched = null;
-  const pixelAt = () => {
+  const squareAt = () => {
     const gl = Module.ctx, pixels = new Uint8Array(16 * 16 * 4);
     gl.readPixels(watched.x, watched.y, 16, 16, gl.RGBA, gl.UNSIGNED_BYTE, pixels);
     return pixels.join();
@@ -920,7 +920,7 @@ function recordFrames() {
       callback(...args);
     } finally {
       window.frameTimes.push([begun, performance.now() - begun]);
-      if (watched) watched.seen.push(pixelAt());
+      if (watched) watched.seen.push(squareAt());
     }
   }, delay, ...rest);
   // Square (x, y) lies in text cell (x + 2, y + 2); GL counts rows from the bottom.
@@ -931,7 +931,7 @@ function recordFrames() {
   window.cellReadings = () => watched.seen.length;
   window.framesUntilCellChanged = () => {
     const before = watched.seen[watched.pressedAt - 1];
-    const changed = watched.seen.findIndex((pixel, i) => i >= watched.pressedAt && pixel !== before);
+    const changed = watched.seen.findIndex((square, i) => i >= watched.pressedAt && square !== before);
     return changed < 0 ? -1 : changed - watched.pressedAt + 1;
   };
 }

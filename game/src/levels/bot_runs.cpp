@@ -67,8 +67,7 @@ BotRunSteps::~BotRunSteps() = default;
 bool BotRunSteps::Step(int frames)
 {
     const TurnHooks hooks{[this] { return !(run_.won = true); }, [this] { SettleBoard(match_.board); }};
-    for (int played = 0; played < frames; ++played) {
-        if (Finished()) return true;
+    for (int played = 0; played < frames && !Finished(); ++played) {
         const double start = timeThinking_ ? ThreadCpuSeconds() : 0;
         const int key = bot_->NextKey(match_);
         if (timeThinking_) run_.thinkSeconds.push_back(ThreadCpuSeconds() - start);
