@@ -53,12 +53,13 @@ protected:
         RunFramesFor(engine, 100);  // the device is writing steadily
     }
 
-    // The output of the next millis milliseconds.
+    // The next millis milliseconds of the output, while the frames go on.
     std::vector<int> Listen(int millis)
     {
-        const long before = AudioFramesWritten();
-        RunFramesFor(engine, millis);
-        return AudioFrom(before);
+        return ListenWhile(millis, [this] {
+            engine.Update();
+            SDL_Delay(5);
+        });
     }
 
     // Presses key (typing its letter) and lets the frame take it.

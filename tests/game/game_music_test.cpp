@@ -14,6 +14,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 
 namespace {
 
@@ -46,16 +47,21 @@ protected:
         SDL_EventState(SDL_ACTIVEEVENT, SDL_IGNORE);
     }
 
-    // Plays turns for millis milliseconds (no key but those pushed): the output.
+    // A failed case shows the game's log so far, which tells the keys the game took
+    // ("Music off", "Sound on") and what it could not open.
+    void TearDown() override
+    {
+        if (HasFailure()) std::cerr << "Log.txt so far:\n" << ReadLog();
+    }
+
+    // Plays turns (no key but those pushed) for millis milliseconds of the output: that
+    // output.
     static std::vector<int> PlayFor(int millis)
     {
-        const long before = AudioFramesWritten();
-        const Uint32 end = SDL_GetTicks() + static_cast<Uint32>(millis);
-        while (SDL_GetTicks() < end) {
+        return ListenWhile(millis, [] {
             engine.Update();
             EXPECT_TRUE(PlayTurn(background));
-        }
-        return AudioFrom(before);
+        });
     }
 
     // Presses a key and plays turns until one has taken it. A turn takes one event, and

@@ -110,4 +110,13 @@ void RunFramesFor(Engine& engine, int millis)
     }
 }
 
+std::vector<int> ListenWhile(int millis, const std::function<void()>& frame)
+{
+    const long before = AudioFramesWritten();
+    const long wanted = before + static_cast<long>(millis * kAudioFramesPerMilli);
+    const Uint32 end = SDL_GetTicks() + 10 * static_cast<Uint32>(millis);
+    while (AudioFramesWritten() < wanted && static_cast<Sint32>(end - SDL_GetTicks()) > 0) frame();
+    return AudioFrom(before);
+}
+
 }  // namespace testing_support

@@ -7,6 +7,7 @@
 
 #include <veltrix/veltrix.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,13 @@ void WriteLevelWav(const std::string& path, int millis, int level);
 
 // Runs the engine's frames (Update) for about millis milliseconds.
 void RunFramesFor(Engine& engine, int millis);
+
+// Runs frame() over and over until the output has grown by millis milliseconds of
+// sound, and returns what it grew by. The sound is counted, not the clock: on a loaded
+// machine the mixer's thread may fall behind the clock, and a stretch of time would
+// then hold less sound than the test listens to. An output that stops growing ends it
+// after ten times millis.
+std::vector<int> ListenWhile(int millis, const std::function<void()>& frame);
 
 }  // namespace testing_support
 
